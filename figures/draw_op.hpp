@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "surface/colour.hpp"
+#include "surface/surface.hpp"
+
+namespace handdraw {
+
+enum class OpKind : std::uint8_t { DrawWidth, PSet, Line, Circle };
+
+// One drawing operation of a figure, with its arguments exactly as they are
+// handed to the surface (coordinates already narrowed to single precision).
+struct DrawOp {
+  OpKind kind = OpKind::PSet;
+  std::int16_t flags = 0;
+  std::int16_t width = 0;  // DrawWidth
+  float x = 0.0F;          // PSet point, Line first corner, Circle centre
+  float y = 0.0F;
+  float x2 = 0.0F;  // Line second corner
+  float y2 = 0.0F;
+  float radius = 0.0F;  // Circle
+  Colour colour = 0;
+
+  friend bool operator==(const DrawOp&, const DrawOp&) = default;
+};
+
+// The operations in the forms the figures call them.
+namespace op {
+
+inline DrawOp DrawWidth(std::int16_t width) {
+  DrawOp o;
+  o.kind = OpKind::DrawWidth;
+  o.width = width;
+  return o;
+}
+
+// A point in double precision, narrowed to single as the last step.
+inline DrawOp PSet(double x, double y, Colour colour) {
+  DrawOp o;
+  o.kind = OpKind::PSet;
+  o.flags = kFlagsColourAbsolute;
+  o.x = static_cast<float>(x);
+  o.y = static_cast<float>(y);
+  o.colour = colour;
+  return o;
+}
+
+// The outline of the box with the two given corners.
+inline DrawOp LineBox(float x1, float y1, float x2, float y2, Colour colour) {
+  DrawOp o;
+  o.kind = OpKind::Line;
+  o.flags = kFlagsBox;
+  o.x = x1;
+  o.y = y1;
+  o.x2 = x2;
+  o.y2 = y2;
+  o.colour = colour;
+  return o;
+}
+
+// A whole circle: start, end and aspect are not given and go as 0.
+inline DrawOp Circle(float x, float y, float radius, Colour colour) {
+  DrawOp o;
+  o.kind = OpKind::Circle;
+  o.flags = kFlagsColourAbsolute;
+  o.x = x;
+  o.y = y;
+  o.radius = radius;
+  o.colour = colour;
+  return o;
+}
+
+}  // namespace op
+
+// Hands one operation to a surface and returns its status.
+inline Status apply(Surface& surface, const DrawOp& o) {
+  switch (o.kind) {
+    case OpKind::DrawWidth:
+      return surface.DrawWidth(o.width);
+    case OpKind::PSet:
+      return surface.PSet(o.flags, o.x, o.y, o.colour);
+    case OpKind::Line:
+      return surface.Line(o.flags, o.x, o.y, o.x2, o.y2, o.colour);
+    case OpKind::Circle:
+      return surface.Circle(o.flags, o.x, o.y, o.radius, o.colour, 0.0F, 0.0F, 0.0F);
+  }
+  return kOk;
+}
+
+}  // namespace handdraw

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace handdraw {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+// Every decision about which pixels a mark covers is made here and nowhere
+// else, so the dots, box edges and circle outlines all agree.
+//
+// A mark w pixels wide centred on the pixel-space coordinate p starts at the
+// pixel floor(p + 0.5 - w / 2). For odd w that centres it on the pixel that
+// contains p; for even w on the pixel corner nearest to p. Width 1 is the
+// single pixel containing the point.
+//
+// Returns nothing when the mark lies so far outside any raster that the index
+// would not fit in an int, or when the coordinate is not a number.
+std::optional<std::int32_t> markStart(float twips, std::int32_t width);
+
+// A filled circular dot, w pixels across: for each of its w rows, the first
+// column offset and the number of pixels, relative to the dot's top-left.
+// A cell belongs to the dot when its centre lies within w / 2 of the dot's
+// centre.
+struct DotRow {
+  std::int32_t offset;
+  std::int32_t length;
+};
+std::vector<DotRow> dotShape(std::int32_t width);
+
+}  // namespace handdraw

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "surface/colour.hpp"
+#include "surface/pixel_rules.hpp"
+#include "surface/raster_surface.hpp"
+#include "surface/runtime_error.hpp"
+
+namespace handdraw {
+namespace {
+
+constexpr Colour kRed = rgb(255, 0, 0);
+constexpr Colour kYellow = rgb(255, 255, 0);
+
+TEST(Palette, MapsTheSixteenIndicesAndRejectsTheRest) {
+  const Colour expected[16] = {
+      rgb(0, 0, 0),       rgb(0, 0, 128),   rgb(0, 128, 0),   rgb(0, 128, 128),
+      rgb(128, 0, 0),     rgb(128, 0, 128), rgb(128, 128, 0), rgb(192, 192, 192),
+      rgb(128, 128, 128), rgb(0, 0, 255),   rgb(0, 255, 0),   rgb(0, 255, 255),
+      rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255),
+  };
+  for (std::int16_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(QBColor(i), expected[i]) << i;
+  }
+  EXPECT_EQ(QBColor(12), 0x000000FFU);  // red in the lowest byte
+  for (const std::int16_t bad : {std::int16_t{-1}, std::int16_t{16}, std::int16_t{32767}}) {
+    try {
+      QBColor(bad);
+      ADD_FAILURE() << bad << " accepted";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), RuntimeError::kInvalidArgument);
+    }
+  }
+}
+
+TEST(PixelRules, MarkStartTable) {
+  struct Case {
+    float twips;
+    std::int32_t width;
+    std::optional<std::int32_t> start;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {0.0F, 1, 0},          // the top-left pixel
+      {14.99F, 1, 0},        // still inside pixel 0
+      {15.0F, 1, 1},         // the next pixel starts here
+      {-0.001F, 1, -1},      // just above/left of the area
+      {1.26e-8F, 1, 0},      // the tip of the upward ray stays on the top edge
+      {40.0F, 2, 2},         // 2.67 px: the nearest corner is 3, so pixels 2 and 3
+      {8220.0F, 2, 547},     // 548 px exactly: pixels 547 and 548
+      {22.0F, 3, 0},         // 1.47 px lies in pixel 1, centred: 0..2
+      {8000.0F, 33, 517},    // 533.3 px: pixel 533 is the centre of 517..549
+      {1000.0F, 33, 50},     // 66.7 px: pixel 66 centred: 50..82
+      {std::nanf(""), 1, std::nullopt},
+      {inf, 3, std::nullopt},
+      {-inf, 3, std::nullopt},
+      {3e38F, 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(markStart(c.twips, c.width), c.start) << c.twips << " at width " << c.width;
+  }
+}
+
+TEST(PixelRules, DotShapesAreFilledCircularAndAsWideAsThePen) {
+  struct Case {
+    std::int32_t width;
+    std::int32_t pixels;  // cells in the dot
+  };
+  // 1: one pixel. 2: a 2x2 block. 3: a 3x3 block (corner centres lie 1.41
+  // from the middle, inside 1.5).
+  const Case cases[] = {{1, 1}, {2, 4}, {3, 9}, {4, 12}, {33, 861}};
+  for (const Case& c : cases) {
+    const auto rows = dotShape(c.width);
+    ASSERT_EQ(static_cast<std::int32_t>(rows.size()), c.width);
+    std::int32_t total = 0;
+    std::int32_t widest = 0;
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      const DotRow& row = rows[j];
+      total += row.length;
+      widest = std::max(widest, row.length);
+      // Symmetric left to right and top to bottom.
+      EXPECT_EQ(row.offset * 2 + row.length, c.width);
+      EXPECT_EQ(row.length, rows[rows.size() - 1 - j].length);
+    }
+    EXPECT_EQ(widest, c.width);
+    EXPECT_EQ(total, c.pixels) << "width " << c.width;
+  }
+}
+
+std::set<std::pair<int, int>> drawnPixels(const RasterSurface& s) {
+  std::set<std::pair<int, int>> out;
+  for (int y = 0; y < s.height(); ++y) {
+    for (int x = 0; x < s.width(); ++x) {
+      if (s.colourAt(x, y)) {
+        out.insert({x, y});
+      }
+    }
+  }
+  return out;
+}
+
+TEST(RasterSurface, PointsAtEachPenWidth) {
+  struct Case {
+    std::int16_t width;
+    float x, y;
+    std::set<std::pair<int, int>> pixels;
+  };
+  const Case cases[] = {
+      {1, 22.0F, 37.0F, {{1, 2}}},
+      {1, 0.0F, 0.0F, {{0, 0}}},
+      {2, 22.0F, 37.0F, {{0, 1}, {1, 1}, {0, 2}, {1, 2}}},  // (1.47, 2.47): nearest corner (1, 2)
+      {3, 22.0F, 37.0F, {{0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}},
+  };
+  for (const Case& c : cases) {
+    RasterSurface s(8, 8);
+    ASSERT_EQ(s.DrawWidth(c.width), kOk);
+    ASSERT_EQ(s.PSet(kFlagsColourAbsolute, c.x, c.y, kRed), kOk);
+    EXPECT_EQ(drawnPixels(s), c.pixels) << "pen width " << c.width;
+  }
+}
+
+TEST(RasterSurface, SunCoreIsAFilledDotThirtyThreePixelsAcross) {
+  RasterSurface s(800, 422);
+  ASSERT_EQ(s.DrawWidth(33), kOk);
+  ASSERT_EQ(s.Circle(kFlagsColourAbsolute, 8000.0F, 1000.0F, 0.0F, kRed, 0, 0, 0), kOk);
+  EXPECT_EQ(s.colourAt(533, 66), kRed);
+  // 33 pixels across its middle row and column, nothing beyond.
+  for (int i = 517; i <= 549; ++i) {
+    EXPECT_EQ(s.colourAt(i, 66), kRed) << i;
+    EXPECT_EQ(s.colourAt(533, i - 467), kRed) << i;
+  }
+  EXPECT_FALSE(s.colourAt(516, 66));
+  EXPECT_FALSE(s.colourAt(550, 66));
+  EXPECT_FALSE(s.colourAt(517, 50));  // a corner of the bounding square stays clear
+  EXPECT_EQ(s.drawnPixelCount(), 861);
+}
+
+TEST(RasterSurface, BoxIsFourEdgesOfThePenWidthWithTheInsideUntouched) {
+  RasterSurface s(800, 560);
+  ASSERT_EQ(s.DrawWidth(2), kOk);
+  ASSERT_EQ(s.Line(kFlagsBox, 40.0F, 40.0F, 11950.0F, 8220.0F, kYellow), kOk);
+  for (const auto [x, y] : {std::pair{2, 2}, {3, 3}, {797, 2}, {2, 548}, {797, 548}, {400, 3},
+                            {400, 547}, {2, 300}, {796, 300}}) {
+    EXPECT_EQ(s.colourAt(x, y), kYellow) << x << "," << y;
+  }
+  for (const auto [x, y] : {std::pair{4, 4}, {400, 300}, {795, 546}, {1, 1}, {798, 549}}) {
+    EXPECT_FALSE(s.colourAt(x, y)) << x << "," << y;
+  }
+  // Top and bottom edges span columns 2..797, left and right rows 2..548;
+  // the four 2x2 corners belong to both.
+  EXPECT_EQ(s.drawnPixelCount(), 796 * 2 * 2 + 547 * 2 * 2 - 4 * 4);
+}
+
+TEST(RasterSurface, CircleWithARadiusIsAnOutline) {
+  RasterSurface s(60, 60);
+  ASSERT_EQ(s.DrawWidth(1), kOk);
+  ASSERT_EQ(s.Circle(kFlagsColourAbsolute, 450.0F, 450.0F, 300.0F, kRed, 0, 0, 0), kOk);
+  EXPECT_EQ(s.colourAt(30 + 19, 30), kRed);
+  EXPECT_EQ(s.colourAt(30, 30 - 20), kRed);
+  EXPECT_FALSE(s.colourAt(30, 30));
+  EXPECT_FALSE(s.colourAt(30 + 10, 30));
+}
+
+TEST(RasterSurface, DrawingOutsideTheAreaChangesNothingAndIsNoError) {
+  RasterSurface s(10, 10);
+  for (const std::int16_t w : {std::int16_t{1}, std::int16_t{3}, std::int16_t{33}}) {
+    ASSERT_EQ(s.DrawWidth(w), kOk);
+    EXPECT_EQ(s.PSet(kFlagsColourAbsolute, 8000.0F, 1000.0F, kRed), kOk);
+    EXPECT_EQ(s.PSet(kFlagsColourAbsolute, -600.0F, -600.0F, kRed), kOk);
+    EXPECT_EQ(s.PSet(kFlagsColourAbsolute, std::nanf(""), 5.0F, kRed), kOk);
+    EXPECT_EQ(s.PSet(kFlagsColourAbsolute, 3e38F, -3e38F, kRed), kOk);
+  }
+  EXPECT_EQ(s.drawnPixelCount(), 0);
+  EXPECT_TRUE(s.takeDirty().empty());
+  // A big dot whose middle is outside still paints the part that is inside.
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, -60.0F, -60.0F, kRed), kOk);
+  EXPECT_EQ(s.colourAt(0, 0), kRed);
+}
+
+TEST(RasterSurface, LaterColourReplacesEarlierOne) {
+  RasterSurface s(4, 4);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 20.0F, 20.0F, kRed), kOk);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 20.0F, 20.0F, kYellow), kOk);
+  EXPECT_EQ(s.colourAt(1, 1), kYellow);
+}
+
+TEST(RasterSurface, ClsRemovesEveryDrawingAndKeepsThePenWidth) {
+  RasterSurface s(50, 50);
+  ASSERT_EQ(s.DrawWidth(3), kOk);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 100.0F, 100.0F, kRed), kOk);
+  ASSERT_EQ(s.Cls(), kOk);
+  EXPECT_EQ(s.drawnPixelCount(), 0);
+  EXPECT_EQ(s.penWidth(), 3);
+  ASSERT_EQ(s.Cls(), kOk);  // clearing nothing is fine too
+  EXPECT_EQ(s.drawnPixelCount(), 0);
+}
+
+TEST(RasterSurface, ResizeDropsWhatFallsOutsideAndNewAreaStartsEmpty) {
+  RasterSurface s(20, 20);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 15.0F * 18, 15.0F * 18, kRed), kOk);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 15.0F * 2, 15.0F * 3, kYellow), kOk);
+  s.resize(10, 10);
+  EXPECT_EQ(s.colourAt(2, 3), kYellow);
+  s.resize(30, 30);
+  EXPECT_FALSE(s.colourAt(18, 18));  // lost for good when the area shrank
+  EXPECT_EQ(s.colourAt(2, 3), kYellow);
+  EXPECT_EQ(s.drawnPixelCount(), 1);
+}
+
+TEST(RasterSurface, UnsupportedCallFormsAndPenWidthsFail) {
+  RasterSurface s(10, 10);
+  EXPECT_EQ(s.DrawWidth(0), -RuntimeError::kInvalidPropertyValue);
+  EXPECT_EQ(s.DrawWidth(-3), -RuntimeError::kInvalidPropertyValue);
+  EXPECT_EQ(s.penWidth(), 1);
+  EXPECT_LT(s.PSet(6, 1.0F, 1.0F, kRed), 0);  // relative coordinates: not supported
+  EXPECT_LT(s.Line(0x12, 1.0F, 1.0F, 5.0F, 5.0F, kRed), 0);  // a plain line
+  EXPECT_LT(s.Circle(kFlagsColourAbsolute, 1.0F, 1.0F, -1.0F, kRed, 0, 0, 0), 0);
+  EXPECT_EQ(s.drawnPixelCount(), 0);
+  EXPECT_EQ(RuntimeError::fromStatus(s.DrawWidth(0)).number(),
+            RuntimeError::kInvalidPropertyValue);
+}
+
+TEST(RasterSurface, DirtyRegionBoundsEveryChangeSinceItWasLastTaken) {
+  RasterSurface s(100, 100);
+  EXPECT_TRUE(s.takeDirty().empty());
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 150.0F, 300.0F, kRed), kOk);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 600.0F, 90.0F, kRed), kOk);
+  EXPECT_EQ(s.takeDirty(), (PixelRect{10, 6, 31, 15}));
+  EXPECT_TRUE(s.takeDirty().empty());
+  s.erase(PixelRect{0, 0, 5, 5});
+  EXPECT_EQ(s.takeDirty(), (PixelRect{0, 0, 5, 5}));
+}
+
+TEST(RuntimeErrors, StatusesBecomeErrorsWithoutOverflow) {
+  EXPECT_EQ(RuntimeError::fromStatus(-6).number(), RuntimeError::kOverflow);
+  EXPECT_EQ(RuntimeError::fromStatus(-7).number(), 7);
+  const RuntimeError extreme = RuntimeError::fromStatus(std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(extreme.number(), RuntimeError::kInvalidArgument);
+  EXPECT_NE(extreme.text().find("-2147483648"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace handdraw
