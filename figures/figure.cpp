@@ -1,5 +1,6 @@
 #include "figure.hpp"
 
+#include <cfenv>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -12,6 +13,9 @@ void Figure::resumeLeaf() {
   // The float-status check must see only the figure's own arithmetic, not
   // whatever ran between two of its operations (the surface, the window).
   clearFloatFaults();
+  if (faultAt_ == operations_ + 1) {
+    std::feraiseexcept(faultFlags_);
+  }
   handle_.promise().leaf.resume();
   if (handle_.done()) {
     if (auto error = std::exchange(handle_.promise().error, nullptr)) {
@@ -29,6 +33,7 @@ bool Figure::step(Surface& surface) {
     return false;
   }
   promise_type& leaf = handle_.promise().leaf.promise();
+  ++operations_;
   leaf.status = apply(surface, leaf.op);
   if (leaf.status < 0) {
     // Hand the failure back at once: the figure raises the error itself and

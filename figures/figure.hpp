@@ -120,6 +120,16 @@ class Figure {
                    std::int64_t limit = std::numeric_limits<std::int64_t>::max());
 
   [[nodiscard]] bool finished() const { return !handle_ || handle_.done(); }
+  // Operations handed to a surface so far.
+  [[nodiscard]] std::int64_t operations() const { return operations_; }
+
+  // For fault tests: raise these floating-point flags just before the figure
+  // computes its Nth operation (counting from 1), as if its own arithmetic had
+  // faulted there. The figure's next float-status check sees them.
+  void injectFloatFault(std::int64_t beforeOperation, int flags) {
+    faultAt_ = beforeOperation;
+    faultFlags_ = flags;
+  }
 
  private:
   explicit Figure(Handle h) : handle_(h) { h.promise().leaf = h; }
@@ -127,6 +137,9 @@ class Figure {
   void destroy();
 
   Handle handle_;
+  std::int64_t operations_ = 0;
+  std::int64_t faultAt_ = 0;
+  int faultFlags_ = 0;
 };
 
 }  // namespace handdraw

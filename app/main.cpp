@@ -1,0 +1,53 @@
+// The program's entry point: builds the window and runs the event loop until
+// the program ends.
+
+#include <QApplication>
+#include <QByteArray>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app_identity.hpp"
+#include "form1.hpp"
+
+namespace {
+
+// Until the window system is reached, the toolkit's complaints are held back
+// and a failure to start comes out as one line and exit status 1, not an
+// abort with a core dump.
+QByteArray lastStartupWarning;
+bool startingUp = true;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/,
+                           const QString& message) {
+  if (type == QtFatalMsg && startingUp) {
+    const QByteArray reason =
+        lastStartupWarning.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit()
+                                     : lastStartupWarning;
+    std::fprintf(stderr, "handdraw: cannot open the window: %s\n", reason.constData());
+    std::_Exit(1);
+  }
+  if (startingUp) {
+    lastStartupWarning = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
+    return;
+  }
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program takes no command line: the toolkit sees only the program name.
+  int qtArgc = 1;
+  char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("handdraw"), nullptr};
+
+  qInstallMessageHandler(startupMessageHandler);
+  handdraw::registerApplicationIdentity();
+  QApplication app(qtArgc, qtArgv);
+  startingUp = false;
+  qInstallMessageHandler(nullptr);
+  handdraw::registerApplicationIdentity();
+
+  handdraw::Form1 window;
+  window.show();
+  return QApplication::exec();
+}

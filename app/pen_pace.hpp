@@ -1,0 +1,48 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+namespace handdraw {
+
+// The pen's steady pace: how many drawing operations are due at a moment,
+// counted on a monotonic clock from the start of a figure. When the program
+// falls behind (a stall), pen time advances by at most kMaxAdvance per frame,
+// so the pen pauses instead of jumping ahead.
+class PenPace {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::int64_t kOpsPerSecond = 150000;
+  static constexpr std::chrono::nanoseconds kMaxAdvance = std::chrono::milliseconds(100);
+
+  // opsPerSecond 0 means no pace at all: everything is due at once.
+  explicit PenPace(std::int64_t opsPerSecond = kOpsPerSecond) : opsPerSecond_(opsPerSecond) {}
+
+  void start(Clock::time_point now) {
+    last_ = now;
+    penTime_ = {};
+  }
+
+  // Operations due from the start of the figure until `now`.
+  std::int64_t due(Clock::time_point now) {
+    if (opsPerSecond_ <= 0) {
+      return INT64_MAX;
+    }
+    const auto elapsed = std::max(now - last_, Clock::duration::zero());
+    penTime_ += std::min(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed),
+                         kMaxAdvance);
+    last_ = now;
+    // Exact in integers: nanoseconds x rate fits for any figure's length.
+    return penTime_.count() * opsPerSecond_ / 1'000'000'000;
+  }
+
+  [[nodiscard]] std::int64_t opsPerSecond() const { return opsPerSecond_; }
+
+ private:
+  std::int64_t opsPerSecond_;
+  Clock::time_point last_{};
+  std::chrono::nanoseconds penTime_{};
+};
+
+}  // namespace handdraw

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the Debian packages the build, the program and the tests need,
+# if any is missing. Runs apt-get as root, or through sudo.
+set -eu
+
+packages="
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libgtest-dev libbenchmark-dev libjpeg-dev
+  fonts-arphic-gkai00mp fonts-arphic-ukai
+  python3 xvfb xauth xdotool x11-utils imagemagick
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 strace
+"
+
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+  as_root="sudo"
+else
+  echo "install-deps: need root (or sudo) to install:$missing" >&2
+  exit 1
+fi
+echo "install-deps: installing$missing"
+$as_root apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing
