@@ -14,20 +14,25 @@ namespace {
 // Until the window system is reached, the toolkit's complaints are held back
 // and a failure to start comes out as one line and exit status 1, not an
 // abort with a core dump.
-QByteArray lastStartupWarning;
+QByteArray firstStartupWarning;
 bool startingUp = true;
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/,
                            const QString& message) {
   if (type == QtFatalMsg && startingUp) {
-    const QByteArray reason =
-        lastStartupWarning.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit()
-                                     : lastStartupWarning;
-    std::fprintf(stderr, "handdraw: cannot open the window: %s\n", reason.constData());
+    QByteArray reason = firstStartupWarning.isEmpty()
+                            ? message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit()
+                            : firstStartupWarning;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+      reason = "no display (DISPLAY is not set)";
+    }
+    std::fprintf(stderr, "handdraw: cannot open the window: %s\n", reason.trimmed().constData());
     std::_Exit(1);
   }
   if (startingUp) {
-    lastStartupWarning = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
+    if (firstStartupWarning.isEmpty()) {
+      firstStartupWarning = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
+    }
     return;
   }
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

@@ -1,0 +1,51 @@
+#!/bin/sh
+# Starts the real program on the X display, clicks 外射阳光 with the pointer,
+# checks the drawn sun on a screenshot, covers and uncovers the window, then
+# clicks 退出 and expects exit status 0.
+# usage: e2e_window.sh HANDDRAW_EXECUTABLE
+set -u
+exe=$1
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  echo "no X display: skipped"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+expect_pixel() {
+  got=$(pixel "$1" "$2")
+  [ "$got" = "$3" ] || fail "pixel ($1,$2) is $got, expected $3 ($4)"
+}
+
+QT_QPA_PLATFORM=xcb "$exe" &
+pid=$!
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "模拟手工画图 Torvane 2006.11." | head -1)
+[ -n "$win" ] || fail "the window did not appear"
+xdotool windowsize "$win" 820 560
+sleep 0.5
+
+# 外射阳光 is at (464, 496), 65 x 25 pixels. The figure takes 381325 / 150000 s.
+xdotool mousemove --window "$win" 496 508 click 1
+sleep 3.5
+import -window "$win" "$work/shot.png" || fail "no screenshot"
+expect_pixel 533 66 FF0000 "sun core"
+expect_pixel 533 49 FFFF00 "ring"
+expect_pixel 586 66 FFFFFF "right ray"
+
+# Drawings are not kept: hidden and shown again, the window shows the
+# photograph without them.
+xdotool windowunmap --sync "$win"
+xdotool windowmap --sync "$win"
+sleep 0.5
+import -window "$win" "$work/shot.png" || fail "no screenshot"
+[ "$(pixel 533 66)" != "FF0000" ] || fail "the drawing survived the window being shown again"
+
+# 退出 at (704, 496).
+xdotool mousemove --window "$win" 736 508 click 1
+status=0
+timeout 10 sh -c "while kill -0 $pid 2>/dev/null; do sleep 0.1; done" || fail "did not end"
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "1 passed, 0 failed"
