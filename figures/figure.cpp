@@ -14,7 +14,7 @@ void Figure::resumeLeaf() {
   // whatever ran between two of its operations (the surface, the window).
   clearFloatFaults();
   if (faultAt_ == operations_ + 1) {
-    std::feraiseexcept(faultFlags_);
+    causeFloatFaults(faultFlags_);
   }
   handle_.promise().leaf.resume();
   if (handle_.done()) {

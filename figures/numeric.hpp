@@ -10,6 +10,11 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define HANDDRAW_SSE_STATUS 1
+#endif
+
 #include "surface/runtime_error.hpp"
 
 namespace handdraw {
@@ -151,15 +156,31 @@ constexpr int kFloatFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // Forgets the faults raised so far. The figure driver calls it each time it
 // hands control back to a figure, so that a check sees only the figure's own
 // arithmetic since its last drawing operation.
+// The faults raised so far. On x86-64 all double arithmetic, sine and cosine
+// included, runs on SSE, so its status register holds every fault; reading it
+// directly costs a few cycles instead of a library call per point.
+inline int floatFaults() {
+#if defined(HANDDRAW_SSE_STATUS)
+  // MXCSR keeps its exception flags in the same bits as FE_*.
+  return static_cast<int>(_mm_getcsr()) & kFloatFaults;
+#else
+  return std::fetestexcept(kFloatFaults);
+#endif
+}
+
 inline void clearFloatFaults() {
   // Testing first is much cheaper than clearing: the flags are almost never
-  // set, and clearing rewrites the whole floating-point environment.
-  if (std::fetestexcept(kFloatFaults) != 0) {
+  // set, and clearing rewrites the floating-point environment.
+  if (floatFaults() != 0) {
     std::feclearexcept(kFloatFaults);
   }
 }
 
 [[noreturn]] void raiseFloatFault(int flags);
+
+// Raises the given faults by doing arithmetic that faults, the way a figure's
+// own computation would. For fault tests.
+void causeFloatFaults(int flags);
 
 // Passes a freshly computed value through the float-status check.
 inline double checked(double value) {
@@ -167,7 +188,7 @@ inline double checked(double value) {
   // Make sure the value is computed before the flags are sampled.
   __asm__ volatile("" : "+m"(value) : : "memory");
 #endif
-  if (const int flags = std::fetestexcept(kFloatFaults); flags != 0) {
+  if (const int flags = floatFaults(); flags != 0) {
     raiseFloatFault(flags);
   }
   return value;

@@ -15,8 +15,18 @@ constexpr std::uint8_t redOf(Colour c) { return static_cast<std::uint8_t>(c & 0x
 constexpr std::uint8_t greenOf(Colour c) { return static_cast<std::uint8_t>((c >> 8U) & 0xFFU); }
 constexpr std::uint8_t blueOf(Colour c) { return static_cast<std::uint8_t>((c >> 16U) & 0xFFU); }
 
+namespace detail {
+extern const Colour kPalette[16];
+[[noreturn]] void rejectPaletteIndex();
+}  // namespace detail
+
 // The fixed 16-colour palette. Raises the invalid-argument error for an index
-// outside 0 to 15.
-Colour QBColor(std::int16_t index);
+// outside 0 to 15. Inline: the figures ask for a colour with every point.
+inline Colour QBColor(std::int16_t index) {
+  if (index < 0 || index > 15) [[unlikely]] {
+    detail::rejectPaletteIndex();
+  }
+  return detail::kPalette[index];
+}
 
 }  // namespace handdraw

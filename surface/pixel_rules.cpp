@@ -8,18 +8,6 @@
 
 namespace handdraw {
 
-std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
-  const double start = std::floor(static_cast<double>(twips) / kTwipsPerPixel + 0.5 -
-                                  static_cast<double>(width) / 2.0);
-  // Rasters are far smaller than this; the bound keeps the conversion defined
-  // and leaves room for start + width.
-  constexpr double kLimit = 1 << 30;
-  if (!(start > -kLimit && start < kLimit)) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(start);
-}
-
 std::vector<DotRow> dotShape(std::int32_t width) {
   std::vector<DotRow> rows;
   if (width <= 0) {

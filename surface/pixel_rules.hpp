@@ -18,7 +18,25 @@ constexpr double kTwipsPerPixel = 15.0;
 //
 // Returns nothing when the mark lies so far outside any raster that the index
 // would not fit in an int, or when the coordinate is not a number.
-std::optional<std::int32_t> markStart(float twips, std::int32_t width);
+inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
+  const double start =
+      // A true division: multiplying by a rounded 1/15 moves points that lie
+      // exactly on a pixel edge or centre into the neighbouring pixel.
+      static_cast<double>(twips) / kTwipsPerPixel + 0.5 - static_cast<double>(width) / 2.0;
+  // Rasters are far smaller than this; the bound keeps the conversion defined
+  // and leaves room for start + width. NaN fails it too.
+  constexpr double kLimit = 1 << 30;
+  if (!(start > -kLimit && start < kLimit)) [[unlikely]] {
+    return std::nullopt;
+  }
+  // floor() without a library call: truncate, then step down for negative
+  // values with a fraction. This runs for every point plotted.
+  auto whole = static_cast<std::int32_t>(start);
+  if (static_cast<double>(whole) > start) {
+    --whole;
+  }
+  return whole;
+}
 
 // A filled circular dot, w pixels across: for each of its w rows, the first
 // column offset and the number of pixels, relative to the dot's top-left.

@@ -167,6 +167,14 @@ void RasterSurface::stampDot(float x, float y, std::uint32_t argb) {
   if (!left || !top) {
     return;
   }
+  if (w == 1) {
+    // Most points of all: one pixel.
+    if (*left >= 0 && *left < width_ && *top >= 0 && *top < height_) {
+      pixels_[indexOf(*left, *top, width_)] = argb;
+      markDirty(*left, *top, *left + 1, *top + 1);
+    }
+    return;
+  }
   const std::int32_t firstRow = std::max(*top, 0);
   const std::int32_t lastRow = std::min(*top + w, height_);
   for (std::int32_t row = firstRow; row < lastRow; ++row) {

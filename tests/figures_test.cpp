@@ -281,7 +281,7 @@ TEST(FigureErrors, FloatStatusCheckRaisesInsideTheFigureAndSeesOnlyItsOwnArithme
   Figure clean = divideByZeroAfterTwoPoints(&four);
   ASSERT_TRUE(clean.step(surface));
   ASSERT_TRUE(clean.step(surface));
-  std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO);
+  causeFloatFaults(FE_OVERFLOW | FE_DIVBYZERO);
   EXPECT_TRUE(clean.step(surface));
   EXPECT_FALSE(clean.step(surface));
 }

@@ -201,7 +201,7 @@ TEST(FloatStatusCheck, RaisesTheErrorForTheFaultThatIsSet) {
   };
   for (const Case& c : cases) {
     clearFloatFaults();
-    std::feraiseexcept(c.flag);
+    causeFloatFaults(c.flag);
     try {
       checked(1.0);
       ADD_FAILURE() << "flag " << c.flag << " not seen";
@@ -213,9 +213,11 @@ TEST(FloatStatusCheck, RaisesTheErrorForTheFaultThatIsSet) {
 
 TEST(FloatStatusCheck, IgnoresUnderflowAndInexactAndForgetsClearedFaults) {
   clearFloatFaults();
-  std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT);
+  volatile double tiny = 1e-300;
+  volatile double sink = tiny * tiny;  // underflow and inexact
+  static_cast<void>(sink);
   EXPECT_EQ(checked(2.5), 2.5);
-  std::feraiseexcept(FE_DIVBYZERO);
+  causeFloatFaults(FE_DIVBYZERO);
   clearFloatFaults();
   EXPECT_EQ(checked(2.5), 2.5);
   std::feclearexcept(FE_ALL_EXCEPT);

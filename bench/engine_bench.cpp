@@ -1,0 +1,221 @@
+// What the engine adds to a figure's own arithmetic, and how it compares with
+// drawing the same points through QPainter.
+//
+//   BM_Render/<figure>          the figure run straight through against the
+//                               raster surface, as the window runs it
+//   BM_Coordinates/<figure>     the same loops and arithmetic, each point only
+//                               folded into a checksum: the floor
+//   BM_QPainterPoints/<figure>  the same operations drawn with QPainter on a
+//                               QImage, one drawPoint per point
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <cstdint>
+#include <cstring>
+
+#include "figures/figures.hpp"
+#include "figures/numeric.hpp"
+#include "surface/colour.hpp"
+#include "surface/raster_surface.hpp"
+
+namespace handdraw {
+namespace {
+
+constexpr int kAreaWidth = 1000;
+constexpr int kAreaHeight = 700;
+
+// ----------------------------------------------------------------- floor
+
+struct Checksum {
+  std::uint64_t value = 0;
+  void add(double x, double y, Colour c) {
+    const float fx = toSingle(x);
+    const float fy = toSingle(y);
+    std::uint32_t bx = 0;
+    std::uint32_t by = 0;
+    std::memcpy(&bx, &fx, sizeof bx);
+    std::memcpy(&by, &fy, sizeof by);
+    value = value * 31 + (bx ^ (std::uint64_t{by} << 32U) ^ c);
+  }
+};
+
+void sketchCoordinates(Checksum& sum) {
+  for (const std::int16_t c : colourCycle(14, -1, 9)) {
+    for (const double x : stepping(2500, 5200, 0.2)) {
+      sum.add(x, vSub(3700, vDiv(vMul(x, Sin(vDiv(x, 310))), 20)), QBColor(c));
+    }
+  }
+  for (const std::int16_t c : colourCycle(9, 1, 14)) {
+    const double h = checked(-3.14 / 9999);
+    for (const double t : stepping(3.14, 0, h)) {
+      sum.add(checked(Cos(t) * 1700 + 5600), checked(4400 - Sin(t) * 450), QBColor(c));
+    }
+  }
+  for (const std::int16_t c : colourCycle(14, -1, 9)) {
+    for (const std::int16_t xc : stepping(4600, 6600, 400)) {
+      const double h = checked(-3.14 / 5555);
+      for (const double t : stepping(3.14, 0, h)) {
+        sum.add(vAdd(xc, checked(Cos(t) * 200)), checked(4400 - Sin(t) * 280), QBColor(c));
+      }
+    }
+  }
+}
+
+void ringCoordinates(Checksum& sum) {
+  for (const std::int16_t c : colourCycle(9, 1, 15)) {
+    const double h = checked(-6.28 / 9999.0);
+    const double end = checked(-3.14);
+    for (const double a : stepping(3.14, end, h)) {
+      sum.add(checked(Cos(a) * 260 + 8000), checked(1000 - Sin(a) * 260), QBColor(c));
+    }
+  }
+}
+
+void radiatingCoordinates(Checksum& sum) {
+  ringCoordinates(sum);
+  for (const std::int16_t c : colourCycle(9, 1, 16)) {
+    for (const double r : stepping(444, 1000, 0.4)) {
+      const double k = checked(6.283192 / 32);
+      const double end = checked(6.283192);
+      for (const double a : stepping(0, end, k)) {
+        sum.add(vAdd(8000, vMul(Cos(a), r)), vAdd(1000, vMul(Sin(a), r)), QBColor(c));
+      }
+    }
+  }
+}
+
+void scanningCoordinates(Checksum& sum) {
+  ringCoordinates(sum);
+  for (const std::int16_t c : colourCycle(9, 1, 16)) {
+    const double s = checked(-6.28 / 16);
+    const double beamEnd = checked(-3.14);
+    for (const double a : stepping(3.14, beamEnd, s)) {
+      for (const double r : stepping(444, 1000, 0.1)) {
+        sum.add(vAdd(8000, vMul(Cos(a), r)), vSub(1000, vMul(Sin(a), r)), QBColor(c));
+      }
+    }
+    for (const double r : stepping(444, 666, 0.2)) {
+      const double q = checked(-6.28 / 64);
+      const double end = checked(-3.14);
+      for (const double a : stepping(3.14, end, q)) {
+        sum.add(vAdd(8000, vMul(Cos(a), r)), vSub(1000, vMul(Sin(a), r)), QBColor(c));
+      }
+    }
+  }
+}
+
+void BM_Coordinates(benchmark::State& state, void (*figure)(Checksum&)) {
+  for (auto _ : state) {
+    Checksum sum;
+    figure(sum);
+    benchmark::DoNotOptimize(sum.value);
+  }
+}
+
+// ---------------------------------------------------------------- engine
+
+void BM_Render(benchmark::State& state, FigureId id) {
+  RasterSurface surface(kAreaWidth, kAreaHeight);
+  std::int64_t ops = 0;
+  for (auto _ : state) {
+    ops += makeFigure(id).run(surface);
+  }
+  benchmark::DoNotOptimize(surface.bits());
+  state.counters["ops/s"] = benchmark::Counter(static_cast<double>(ops), benchmark::Counter::kIsRate);
+}
+
+// A surface that does nothing: what sequencing the operations costs alone.
+class NullSurface final : public Surface {
+ public:
+  Status DrawWidth(std::int16_t /*width*/) override { return kOk; }
+  Status PSet(std::int16_t /*flags*/, float x, float /*y*/, Colour /*colour*/) override {
+    benchmark::DoNotOptimize(x);
+    return kOk;
+  }
+  Status Line(std::int16_t /*flags*/, float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
+              Colour /*colour*/) override {
+    return kOk;
+  }
+  Status Circle(std::int16_t /*flags*/, float /*x*/, float /*y*/, float /*radius*/,
+                Colour /*colour*/, float /*start*/, float /*end*/, float /*aspect*/) override {
+    return kOk;
+  }
+  Status Cls() override { return kOk; }
+};
+
+void BM_Sequence(benchmark::State& state, FigureId id) {
+  NullSurface surface;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(makeFigure(id).run(surface));
+  }
+}
+
+// ---------------------------------------------------------------- QPainter
+
+// The surface a typical Qt program would write: one drawPoint per point.
+class QPainterSurface final : public Surface {
+ public:
+  explicit QPainterSurface(QImage& image) : painter_(&image) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+  }
+  Status DrawWidth(std::int16_t width) override {
+    width_ = width;
+    return kOk;
+  }
+  Status PSet(std::int16_t /*flags*/, float x, float y, Colour colour) override {
+    painter_.setPen(QPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)), width_,
+                         Qt::SolidLine, Qt::RoundCap));
+    painter_.drawPoint(QPointF(x / 15.0, y / 15.0));
+    return kOk;
+  }
+  Status Line(std::int16_t /*flags*/, float x1, float y1, float x2, float y2,
+              Colour colour) override {
+    painter_.setPen(QPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)), width_));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(QRectF(QPointF(x1 / 15.0, y1 / 15.0), QPointF(x2 / 15.0, y2 / 15.0)));
+    return kOk;
+  }
+  Status Circle(std::int16_t /*flags*/, float x, float y, float radius, Colour colour,
+                float /*start*/, float /*end*/, float /*aspect*/) override {
+    painter_.setPen(QPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)), width_,
+                         Qt::SolidLine, Qt::RoundCap));
+    painter_.drawEllipse(QPointF(x / 15.0, y / 15.0), radius / 15.0, radius / 15.0);
+    return kOk;
+  }
+  Status Cls() override { return kOk; }
+
+ private:
+  QPainter painter_;
+  int width_ = 1;
+};
+
+void BM_QPainterPoints(benchmark::State& state, FigureId id) {
+  QImage image(kAreaWidth, kAreaHeight, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  for (auto _ : state) {
+    QPainterSurface surface(image);
+    makeFigure(id).run(surface);
+  }
+  benchmark::DoNotOptimize(image.constBits());
+}
+
+BENCHMARK_CAPTURE(BM_Render, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sequence, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sequence, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sequence, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Coordinates, sketch, sketchCoordinates)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Coordinates, radiating, radiatingCoordinates)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Coordinates, scanning, scanningCoordinates)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QPainterPoints, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QPainterPoints, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QPainterPoints, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace handdraw
+
+BENCHMARK_MAIN();
