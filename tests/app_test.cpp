@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app_identity.hpp"
 #include "form1.hpp"
 #include "surface/colour.hpp"
 #include "window_description.hpp"
@@ -123,6 +124,12 @@ TEST(WindowDescription, WindowSettings) {
   EXPECT_FALSE(window.windowIcon().isNull());
   const Qt::WindowFlags flags = window.windowFlags();
   EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+}
+
+TEST(WindowDescription, ApplicationReportsItsVersionAndDesktopId) {
+  registerApplicationIdentity();
+  EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.torvane.HandDraw"));
 }
 
 TEST_F(WindowTest, PhotographAtItsNaturalSizeOnDarkGreen) {

@@ -146,11 +146,11 @@ TEST(RasterSurface, BoxIsFourEdgesOfThePenWidthWithTheInsideUntouched) {
   RasterSurface s(800, 560);
   ASSERT_EQ(s.DrawWidth(2), kOk);
   ASSERT_EQ(s.Line(kFlagsBox, 40.0F, 40.0F, 11950.0F, 8220.0F, kYellow), kOk);
-  for (const auto [x, y] : {std::pair{2, 2}, {3, 3}, {797, 2}, {2, 548}, {797, 548}, {400, 3},
+  for (const auto& [x, y] : {std::pair{2, 2}, {3, 3}, {797, 2}, {2, 548}, {797, 548}, {400, 3},
                             {400, 547}, {2, 300}, {796, 300}}) {
     EXPECT_EQ(s.colourAt(x, y), kYellow) << x << "," << y;
   }
-  for (const auto [x, y] : {std::pair{4, 4}, {400, 300}, {795, 546}, {1, 1}, {798, 549}}) {
+  for (const auto& [x, y] : {std::pair{4, 4}, {400, 300}, {795, 546}, {1, 1}, {798, 549}}) {
     EXPECT_FALSE(s.colourAt(x, y)) << x << "," << y;
   }
   // Top and bottom edges span columns 2..797, left and right rows 2..548;
