@@ -39,6 +39,23 @@ void registerLabelFaceSubstitutes() {
 
 QRect toQRect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
+// A label that fills its rectangle with its back colour itself. Declared
+// opaque (autoFillBackground), a label is skipped by the toolkit when the
+// window beneath it repaints a region, and the window's paint then covers its
+// text; painting the back colour here keeps it both opaque and repainted.
+class BackFilledLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    painter.end();
+    QLabel::paintEvent(event);
+  }
+};
+
 }  // namespace
 
 Form1::Form1(QWidget* parent)
@@ -61,7 +78,7 @@ Form1::Form1(QWidget* parent)
   for (const ui::Control& c : ui::kControls) {
     const QRect geometry(ui::px(c.left), ui::px(c.top), ui::px(c.width), ui::px(c.height));
     if (c.kind == ui::ControlKind::Label) {
-      auto* label = new QLabel(qstr(c.caption), this);
+      auto* label = new BackFilledLabel(qstr(c.caption), this);
       label->setObjectName(qstr(c.name));
       label->setGeometry(geometry);
       QFont font(qstr(ui::kLabelFace));
@@ -72,7 +89,6 @@ Form1::Form1(QWidget* parent)
       lp.setColor(QPalette::WindowText, toQColor(c.foreColour));
       lp.setColor(QPalette::Window, toQColor(ui::kBackColour));
       label->setPalette(lp);
-      label->setAutoFillBackground(true);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFocusPolicy(Qt::NoFocus);
       label->setTextFormat(Qt::PlainText);
@@ -313,10 +329,22 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         raster_.erase(PixelRect{r.x(), r.y(), r.width(), r.height()});
       }
       raster_.takeDirty();
-      QMetaObject::invokeMethod(this, [this, exposed] { update(exposed); }, Qt::QueuedConnection);
+      repaintExposed(exposed);
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void Form1::repaintExposed(const QRegion& exposed) {
+  update(exposed);
+  // The labels and buttons lie over the erased layer: they repaint themselves
+  // too, or the window's own repaint would cover them.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRegion overlap = exposed.intersected(child->geometry());
+    if (!overlap.isEmpty()) {
+      child->update(overlap.translated(-child->pos()));
+    }
+  }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

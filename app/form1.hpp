@@ -81,6 +81,7 @@ class Form1 : public QWidget {
   void fail(const RuntimeError& error);
   void showDrawing();
   void rebuildLayer();
+  void repaintExposed(const QRegion& exposed);
   Surface& commandSurface();
   void reportByMessageBox(const RuntimeError& error);
 

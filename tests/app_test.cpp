@@ -100,7 +100,6 @@ TEST(WindowDescription, ControlsAreAsDescribed) {
       EXPECT_FALSE(label->font().italic());
       EXPECT_EQ(label->palette().color(QPalette::WindowText), e.text);
       EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 128, 0));
-      EXPECT_TRUE(label->autoFillBackground());
       EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
       EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
     } else {

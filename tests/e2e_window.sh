@@ -26,6 +26,11 @@ win=$(timeout 10 xdotool search --sync --onlyvisible --name "模拟手工画图 
 xdotool windowsize "$win" 820 560
 sleep 0.5
 
+# The enlarged window shows the labels: Label1's yellow text on dark green.
+import -window "$win" "$work/shot.png" || fail "no screenshot"
+colours=$(convert "$work/shot.png" -crop 225x33+72+448 +repage -format %k info:)
+[ "$colours" -gt 2 ] || fail "Label1 is not drawn ($colours colours)"
+
 # 外射阳光 is at (464, 496), 65 x 25 pixels. The figure takes 381325 / 150000 s.
 xdotool mousemove --window "$win" 496 508 click 1
 sleep 3.5
@@ -33,6 +38,8 @@ import -window "$win" "$work/shot.png" || fail "no screenshot"
 expect_pixel 533 66 FF0000 "sun core"
 expect_pixel 533 49 FFFF00 "ring"
 expect_pixel 586 66 FFFFFF "right ray"
+colours=$(convert "$work/shot.png" -crop 225x33+72+448 +repage -format %k info:)
+[ "$colours" -gt 2 ] || fail "Label1 was covered while the sun was drawn"
 
 # Drawings are not kept: hidden and shown again, the window shows the
 # photograph without them.
@@ -41,6 +48,8 @@ xdotool windowmap --sync "$win"
 sleep 0.5
 import -window "$win" "$work/shot.png" || fail "no screenshot"
 [ "$(pixel 533 66)" != "FF0000" ] || fail "the drawing survived the window being shown again"
+colours=$(convert "$work/shot.png" -crop 225x33+72+448 +repage -format %k info:)
+[ "$colours" -gt 2 ] || fail "Label1 is gone after the window was shown again"
 
 # 退出 at (704, 496).
 xdotool mousemove --window "$win" 736 508 click 1
