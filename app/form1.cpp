@@ -230,13 +230,22 @@ void Form1::advanceFigure() {
     frameTimer_.stop();
     return;
   }
-  Surface& surface = faulty_ ? static_cast<Surface&>(*faulty_) : raster_;
   const std::int64_t due = pace_.due(PenPace::Clock::now());
+  advanceBy(std::max<std::int64_t>(due - executed_, 0));
+}
+
+std::int64_t Form1::advanceBy(std::int64_t operations) {
+  if (!figure_) {
+    return 0;
+  }
+  Surface& surface = faulty_ ? static_cast<Surface&>(*faulty_) : raster_;
+  std::int64_t ran = 0;
   try {
-    executed_ += figure_->run(surface, std::max<std::int64_t>(due - executed_, 0));
+    ran = figure_->run(surface, operations);
+    executed_ += ran;
   } catch (const RuntimeError& error) {
     fail(error);
-    return;
+    return ran;
   }
   showDrawing();
   if (figure_->finished()) {
@@ -245,6 +254,7 @@ void Form1::advanceFigure() {
     faulty_.reset();
     runNext();
   }
+  return ran;
 }
 
 void Form1::fail(const RuntimeError& error) {

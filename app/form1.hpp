@@ -60,6 +60,10 @@ class Form1 : public QWidget {
   // Replaces what happens when a run-time error ends a command (by default a
   // message box, then the program ends with status 1).
   void setErrorReporter(std::function<void(const RuntimeError&)> reporter);
+  // Runs the figure under way by up to this many operations now, as one
+  // screen frame does, and asks for the changed region to be repainted.
+  // Returns how many ran.
+  std::int64_t advanceBy(std::int64_t operations);
 
  Q_SIGNALS:
   // A command finished and nothing is waiting.

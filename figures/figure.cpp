@@ -1,6 +1,5 @@
 #include "figure.hpp"
 
-#include <cfenv>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -9,46 +8,46 @@
 
 namespace handdraw {
 
-void Figure::resumeLeaf() {
-  // The float-status check must see only the figure's own arithmetic, not
-  // whatever ran between two of its operations (the surface, the window).
+void Figure::beforeFigureComputes(const RunContext& run) {
   clearFloatFaults();
-  if (faultAt_ == operations_ + 1) {
-    causeFloatFaults(faultFlags_);
-  }
-  handle_.promise().leaf.resume();
-  if (handle_.done()) {
-    if (auto error = std::exchange(handle_.promise().error, nullptr)) {
-      std::rethrow_exception(error);
-    }
+  if (run.faultAt == run.operations + 1) [[unlikely]] {
+    causeFloatFaults(run.faultFlags);
   }
 }
 
-bool Figure::step(Surface& surface) {
-  if (finished()) {
-    return false;
-  }
-  resumeLeaf();
-  if (handle_.done()) {
-    return false;
-  }
-  promise_type& leaf = handle_.promise().leaf.promise();
-  ++operations_;
-  leaf.status = apply(surface, leaf.op);
-  if (leaf.status < 0) {
-    // Hand the failure back at once: the figure raises the error itself and
-    // runs nothing further.
-    resumeLeaf();
-  }
-  return true;
+void Figure::execute(RunContext& run, promise_type& leaf) {
+  leaf.status = apply(*run.surface, leaf.op);
+  ++run.operations;
+  --run.budget;
+  beforeFigureComputes(run);
 }
 
 std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
-  std::int64_t done = 0;
-  while (done < limit && step(surface)) {
-    ++done;
+  if (finished() || limit <= 0) {
+    return 0;
   }
-  return done;
+  promise_type& root = handle_.promise();
+  RunContext& run = root.context;
+  const std::int64_t before = run.operations;
+  run.surface = &surface;
+  run.budget = limit;
+  if (run.pending) {
+    // The operation the figure stopped at is made first.
+    run.pending = false;
+    execute(run, root.leaf.promise());
+  } else {
+    beforeFigureComputes(run);
+  }
+  if (run.budget > 0 || root.leaf.promise().status < 0) {
+    root.leaf.resume();
+  }
+  run.surface = nullptr;
+  if (handle_.done()) {
+    if (auto error = std::exchange(root.error, nullptr)) {
+      std::rethrow_exception(error);
+    }
+  }
+  return run.operations - before;
 }
 
 void Figure::destroy() {

@@ -33,6 +33,17 @@ class Figure {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // What the driver lends a figure for one run: where its operations go and
+  // how many it may make before it has to stop.
+  struct RunContext {
+    Surface* surface = nullptr;
+    std::int64_t budget = 0;       // operations still allowed in this run
+    std::int64_t operations = 0;   // operations handed to a surface so far
+    bool pending = false;          // the leaf stopped with an operation not yet made
+    std::int64_t faultAt = 0;      // fault tests: raise faults before this operation
+    int faultFlags = 0;
+  };
+
   struct promise_type {
     DrawOp op{};
     Status status = kOk;
@@ -40,6 +51,7 @@ class Figure {
     promise_type* root = this;
     Handle leaf;                     // on the root: the innermost running figure
     std::coroutine_handle<> parent;  // on a nested figure: where to go on when it ends
+    RunContext context;              // on the root
 
     Figure get_return_object() { return Figure(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -60,9 +72,20 @@ class Figure {
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
+    // Makes the operation at once while the run's budget lasts, so a figure
+    // run straight through never suspends; once the budget is spent the
+    // figure stops here and the operation is made when the next run starts.
     struct OpAwaiter {
       promise_type* self;
-      [[nodiscard]] bool await_ready() const noexcept { return false; }
+      [[nodiscard]] bool await_ready() const {
+        RunContext& run = self->root->context;
+        if (run.budget <= 0) {
+          run.pending = true;
+          return false;
+        }
+        execute(run, *self);
+        return true;
+      }
       void await_suspend(Handle /*unused*/) const noexcept {}
       void await_resume() const {
         if (self->status < 0) {
@@ -109,37 +132,42 @@ class Figure {
   Figure& operator=(const Figure&) = delete;
   ~Figure() { destroy(); }
 
-  // Runs the figure up to its next operation and hands that to the surface.
-  // Returns false once the figure has returned. A run-time error raised by
+  // Runs the figure until it has handed `limit` operations to the surface or
+  // has returned; returns how many operations ran. A run-time error raised by
   // the figure (a failing operation, an arithmetic fault) comes out of here,
   // after which the figure is over.
-  bool step(Surface& surface);
-
-  // Runs at most `limit` operations; returns how many ran.
   std::int64_t run(Surface& surface,
                    std::int64_t limit = std::numeric_limits<std::int64_t>::max());
 
+  // One operation; false once the figure has returned.
+  bool step(Surface& surface) { return run(surface, 1) == 1; }
+
   [[nodiscard]] bool finished() const { return !handle_ || handle_.done(); }
   // Operations handed to a surface so far.
-  [[nodiscard]] std::int64_t operations() const { return operations_; }
+  [[nodiscard]] std::int64_t operations() const {
+    return handle_ ? handle_.promise().context.operations : 0;
+  }
 
-  // For fault tests: raise these floating-point flags just before the figure
-  // computes its Nth operation (counting from 1), as if its own arithmetic had
-  // faulted there. The figure's next float-status check sees them.
+  // For fault tests: raise these floating-point faults just before the
+  // figure computes its Nth operation (counting from 1), as if its own
+  // arithmetic had faulted there. The figure's next float-status check sees
+  // them.
   void injectFloatFault(std::int64_t beforeOperation, int flags) {
-    faultAt_ = beforeOperation;
-    faultFlags_ = flags;
+    handle_.promise().context.faultAt = beforeOperation;
+    handle_.promise().context.faultFlags = flags;
   }
 
  private:
   explicit Figure(Handle h) : handle_(h) { h.promise().leaf = h; }
-  void resumeLeaf();
+  // Hands one operation to the surface and readies the floating-point status
+  // for the figure's next computation.
+  static void execute(RunContext& run, promise_type& leaf);
+  // The float-status check must see only the figure's own arithmetic, never
+  // what ran between two of its operations (the surface, the window).
+  static void beforeFigureComputes(const RunContext& run);
   void destroy();
 
   Handle handle_;
-  std::int64_t operations_ = 0;
-  std::int64_t faultAt_ = 0;
-  int faultFlags_ = 0;
 };
 
 }  // namespace handdraw

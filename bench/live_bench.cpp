@@ -1,0 +1,60 @@
+// The window's share of live drawing.
+//
+//   BM_FrameUpdate/<figure>  one screen frame at the pen's pace: the
+//                            operations of one 16 ms frame (2500) run on the
+//                            window's drawing surface and the changed region
+//                            repainted, in a 1920 x 1080 window.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <cstdint>
+
+#include "form1.hpp"
+
+namespace handdraw {
+namespace {
+
+constexpr std::int64_t kOpsPerFrame = 2500;  // 150000 per second, 60 frames
+
+void BM_FrameUpdate(benchmark::State& state, const char* button) {
+  Form1 window;
+  window.setOpsPerSecond(1);  // the frame timer adds nothing: the benchmark paces
+  window.resize(1920, 1080);
+  window.show();
+  QApplication::processEvents();
+  auto* start = window.findChild<QPushButton*>(button);
+  std::int64_t ops = 0;
+  for (auto _ : state) {
+    if (!window.busy()) {
+      state.PauseTiming();
+      start->click();
+      state.ResumeTiming();
+    }
+    ops += window.advanceBy(kOpsPerFrame);
+    QApplication::processEvents();  // the repaint of the changed region
+  }
+  state.counters["ops/frame"] =
+      benchmark::Counter(static_cast<double>(ops), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK_CAPTURE(BM_FrameUpdate, sketch, "CmdMysght")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameUpdate, radiating, "CmdWsyg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameUpdate, scanning, "CmdSmyg")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace handdraw
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

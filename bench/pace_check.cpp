@@ -1,0 +1,88 @@
+// handdraw-pace-check: draws each figure in a real window at the pen's own
+// pace and reports how long it took against operations / 150000, and how much
+// CPU time the program used meanwhile and while idle afterwards.
+// Exits 1 if a figure is off by more than 3% or uses more than 10% CPU.
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdint>
+#include <cstdio>
+
+#include "figures/figures.hpp"
+#include "form1.hpp"
+#include "pen_pace.hpp"
+#include "surface/raster_surface.hpp"
+
+namespace {
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+std::int64_t operationsOf(handdraw::FigureId id) {
+  handdraw::RasterSurface surface(1, 1);
+  return handdraw::makeFigure(id).run(surface);
+}
+
+void wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  handdraw::Form1 window;
+  window.resize(820, 560);
+  window.show();
+  wait(300);
+
+  struct Figure {
+    const char* name;
+    const char* button;
+    handdraw::FigureId id;
+  };
+  const Figure figures[] = {{"sketch", "CmdMysght", handdraw::FigureId::Sketch},
+                            {"radiating", "CmdWsyg", handdraw::FigureId::Radiating},
+                            {"scanning", "CmdSmyg", handdraw::FigureId::Scanning}};
+  bool ok = true;
+  std::printf("%-10s %10s %10s %10s %8s %8s\n", "figure", "ops", "expected", "measured", "error",
+              "cpu");
+  for (const Figure& f : figures) {
+    const std::int64_t ops = operationsOf(f.id);
+    const double expected =
+        static_cast<double>(ops) / static_cast<double>(handdraw::PenPace::kOpsPerSecond);
+    QEventLoop done;
+    const auto connection =
+        QObject::connect(&window, &handdraw::Form1::becameIdle, &done, &QEventLoop::quit);
+    QElapsedTimer clock;
+    const double cpuBefore = cpuSeconds();
+    clock.start();
+    window.findChild<QPushButton*>(f.button)->click();
+    done.exec();
+    const double measured = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const double cpu = (cpuSeconds() - cpuBefore) / measured;
+    QObject::disconnect(connection);
+    const double error = (measured - expected) / expected;
+    std::printf("%-10s %10lld %9.3fs %9.3fs %+7.2f%% %7.1f%%\n", f.name,
+                static_cast<long long>(ops), expected, measured, error * 100, cpu * 100);
+    ok = ok && error < 0.03 && error > -0.03 && cpu <= 0.10;
+  }
+  const double idleBefore = cpuSeconds();
+  wait(2000);
+  const double idle = (cpuSeconds() - idleBefore) / 2.0;
+  std::printf("idle for 2 s afterwards: %.2f%% cpu\n", idle * 100);
+  ok = ok && idle < 0.01;
+  std::printf("%s\n", ok ? "within targets" : "OUTSIDE TARGETS");
+  return ok ? 0 : 1;
+}

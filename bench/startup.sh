@@ -1,0 +1,47 @@
+#!/bin/sh
+# Start-up time (from exec until the window is on the screen) and peak
+# resident memory of the real program, over several starts, under X.
+# usage: bench/startup.sh [HANDDRAW_EXECUTABLE] [RUNS]
+# Starts its own Xvfb when no display is set. Targets: median start-up at most
+# 250 ms, peak resident memory at most 60 MB.
+set -eu
+exe=${1:-build/release/app/handdraw}
+runs=${2:-11}
+if [ -z "${DISPLAY:-}" ]; then
+  display=":$(( $$ % 400 + 900 ))"
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb' EXIT
+  export DISPLAY="$display"
+  until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
+fi
+title="模拟手工画图 Torvane 2006.11."
+times=""
+peak=0
+i=0
+while [ "$i" -lt "$runs" ]; do
+  start=$(date +%s%N)
+  "$exe" &
+  pid=$!
+  tries=0
+  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 2000 ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "startup: the window did not appear" >&2
+      exit 1
+    fi
+  done
+  end=$(date +%s%N)
+  sleep 0.3
+  hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  times="$times $(( (end - start) / 1000000 ))"
+  [ "$hwm" -gt "$peak" ] && peak=$hwm
+  i=$((i + 1))
+done
+median=$(echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+echo "start-up to visible window, ms:$times"
+echo "median start-up: ${median} ms (target 250)"
+echo "peak resident memory: $((peak / 1024)) MB (target 60)"
+[ "$median" -le 250 ] && [ "$peak" -le $((60 * 1024)) ]
