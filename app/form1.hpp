@@ -49,6 +49,8 @@ class Form1 : public QWidget {
   // The requests carried out so far, in order.
   [[nodiscard]] const std::vector<Request>& history() const { return history_; }
   [[nodiscard]] const RasterSurface& surface() const { return raster_; }
+  // Operations the figure under way has made so far; -1 when none runs.
+  [[nodiscard]] std::int64_t figureOperations() const { return figure_ ? executed_ : -1; }
 
   // For tests and tools only; nothing a user does reaches these.
   // The pen's pace in operations per second; 0 runs a figure in one go.

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "app_identity.hpp"
+#include "figures/figures.hpp"
 #include "form1.hpp"
+#include "surface/raster_surface.hpp"
 #include "surface/colour.hpp"
 #include "window_description.hpp"
 
@@ -267,6 +269,72 @@ TEST_F(WindowTest, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFai
   EXPECT_EQ(window.surface().colourAt(533, 66), QBColor(12));
   EXPECT_EQ(window.surface().colourAt(533, 49), QBColor(9));
   EXPECT_FALSE(window.surface().colourAt(533, 84));  // the ring's bottom was never reached
+}
+
+// Each figure, failing at telling places: the figure stops right there, the
+// pixels drawn before stay, nothing later runs, the error reaches the message
+// box and the program ends with a failure status.
+TEST(WindowFaults, AFaultAnywhereInAFigureStopsItThereReportsAndFails) {
+  struct Case {
+    const char* what;
+    const char* button;
+    FigureId id;
+    std::int64_t at;  // the failing operation, counting from 1
+    bool arithmetic;
+  };
+  const Case cases[] = {
+      {"sketch, first operation", "CmdMysght", FigureId::Sketch, 1, false},
+      {"sketch, pen width before the arch", "CmdMysght", FigureId::Sketch, 67509, false},
+      {"sketch, middle of a wave pass", "CmdMysght", FigureId::Sketch, 3 + 13501 + 6750, false},
+      {"sketch, last operation", "CmdMysght", FigureId::Sketch, 284155, false},
+      {"sketch, arithmetic in the arch", "CmdMysght", FigureId::Sketch, 67510 + 4000, true},
+      {"radiating, first operation", "CmdWsyg", FigureId::Radiating, 1, false},
+      {"radiating, pen width before the rays", "CmdWsyg", FigureId::Radiating, 60004, false},
+      {"radiating, middle of a ray pass", "CmdWsyg", FigureId::Radiating, 60005 + 2 * 45903 + 20000, false},
+      {"radiating, last operation", "CmdWsyg", FigureId::Radiating, 381325, false},
+      {"radiating, arithmetic in the ring", "CmdWsyg", FigureId::Radiating, 30000, true},
+      {"scanning, first operation", "CmdSmyg", FigureId::Scanning, 1, false},
+      {"scanning, pen width before the rays", "CmdSmyg", FigureId::Scanning, 60004, false},
+      {"scanning, middle of a pass", "CmdSmyg", FigureId::Scanning, 60005 + 3 * 160000 + 80000, false},
+      {"scanning, last operation", "CmdSmyg", FigureId::Scanning, 1180004, false},
+      {"scanning, arithmetic in the ring", "CmdSmyg", FigureId::Scanning, 45000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form1 window;
+    window.setOpsPerSecond(0);
+    window.resize(820, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (c.arithmetic) {
+      window.injectArithmeticFault(c.at);
+    } else {
+      window.injectSurfaceFault(c.at, -7);
+    }
+    QString reported;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        reported = box->text();
+        box->accept();
+      }
+    });
+    poll.start(5);
+    QTimer::singleShot(0, [&] { QTest::mouseClick(window.findChild<QPushButton*>(c.button), Qt::LeftButton); });
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(30000);
+    EXPECT_EQ(QApplication::exec(), 1);
+    const int number = c.arithmetic ? RuntimeError::kDivisionByZero : 7;
+    EXPECT_TRUE(reported.contains(QStringLiteral("'%1'").arg(number))) << reported.toStdString();
+    EXPECT_TRUE(reported.contains(QString::fromStdString(RuntimeError::of(number).text())));
+
+    // Exactly the operations before the failing one were drawn.
+    RasterSurface reference(window.surface().width(), window.surface().height());
+    makeFigure(c.id).run(reference, c.at - 1);
+    const std::size_t pixels = static_cast<std::size_t>(reference.width()) * reference.height();
+    EXPECT_TRUE(std::equal(reference.bits(), reference.bits() + pixels, window.surface().bits()));
+  }
 }
 
 TEST_F(WindowTest, AnArithmeticFaultEndsTheFigureWithItsError) {

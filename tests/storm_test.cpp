@@ -1,0 +1,190 @@
+// A storm of user input while figures are drawn: random clicks on the
+// buttons, Tab and Space, and resizes. Every command clicked is carried out
+// exactly once and in click order, and the picture left behind is the one the
+// same commands give when run one after another on the same engine, with the
+// window's resizes and exposes applied at the same points of each figure.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QExposeEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "figures/figures.hpp"
+#include "form1.hpp"
+#include "surface/raster_surface.hpp"
+
+namespace handdraw {
+namespace {
+
+using Request = Form1::Request;
+
+// Something that changed the window's drawing layer from outside a command,
+// and when: after `started` commands had begun, `ops` operations into the
+// figure under way (-1: between commands).
+struct LayerEvent {
+  std::size_t started;
+  std::int64_t ops;
+  bool expose;
+  QSize size;       // resize
+  QRegion region;   // expose
+};
+
+class Recorder : public QObject {
+ public:
+  explicit Recorder(Form1& window) : window_(window) {}
+  std::vector<LayerEvent> events;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const std::size_t started = window_.history().size();
+    const std::int64_t ops = window_.figureOperations();
+    if (watched == &window_ && event->type() == QEvent::Resize) {
+      events.push_back({started, ops, false, static_cast<QResizeEvent*>(event)->size(), {}});
+    } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose) {
+      QT_WARNING_PUSH
+      QT_WARNING_DISABLE_DEPRECATED
+      const QRegion region = static_cast<QExposeEvent*>(event)->region();
+      QT_WARNING_POP
+      if (!region.isEmpty()) {
+        events.push_back({started, ops, true, {}, region});
+      }
+    }
+    return false;
+  }
+
+ private:
+  Form1& window_;
+};
+
+void apply(RasterSurface& raster, const LayerEvent& e) {
+  if (e.expose) {
+    for (const QRect& r : e.region) {
+      raster.erase(PixelRect{r.x(), r.y(), r.width(), r.height()});
+    }
+  } else {
+    raster.resize(e.size.width(), e.size.height());
+  }
+}
+
+TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
+  const std::uint32_t seed = 20261213;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+
+  Form1 window;
+  window.setOpsPerSecond(12'000'000);  // fast, but still several frames per figure
+  window.resize(820, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  QTest::qWait(50);
+
+  const std::map<std::string, Request> buttons = {{"CmdMysght", Request::Sketch},
+                                                  {"CmdWsyg", Request::Radiating},
+                                                  {"CmdSmyg", Request::Scanning},
+                                                  {"CmdCls", Request::Clear},
+                                                  {"CmdExit", Request::Exit}};
+  std::vector<Request> clicked;
+  for (const auto& [name, request] : buttons) {
+    QObject::connect(window.findChild<QPushButton*>(QString::fromStdString(name)),
+                     &QPushButton::clicked, [&clicked, request = request] { clicked.push_back(request); });
+  }
+  Recorder recorder(window);
+  window.installEventFilter(&recorder);
+  window.windowHandle()->installEventFilter(&recorder);
+  const QSize startSize = window.size();
+
+  const std::vector<std::string> drawing = {"CmdMysght", "CmdWsyg", "CmdSmyg", "CmdCls"};
+  int events = 0;
+  for (; events < 520; ++events) {
+    const unsigned kind = rng() % 20;
+    if (kind < 8) {
+      QTest::mouseClick(window.findChild<QPushButton*>(
+                            QString::fromStdString(drawing[rng() % drawing.size()])),
+                        Qt::LeftButton);
+    } else if (kind < 12) {
+      QTest::keyClick(&window, Qt::Key_Tab);
+    } else if (kind < 15) {
+      QTest::keyClick(&window, Qt::Key_Space);
+    } else {
+      window.resize(200 + static_cast<int>(rng() % 1201), 150 + static_cast<int>(rng() % 751));
+    }
+    QTest::qWait(static_cast<int>(rng() % 12));
+  }
+  // Exit last: it waits for everything clicked before it.
+  QTimer::singleShot(0, [&] {
+    QTest::mouseClick(window.findChild<QPushButton*>("CmdExit"), Qt::LeftButton);
+  });
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  guard.start(120000);
+  ASSERT_EQ(QApplication::exec(), 0);
+  window.removeEventFilter(&recorder);
+  window.windowHandle()->removeEventFilter(&recorder);
+
+  ASSERT_GT(clicked.size(), 100U);
+  std::printf("storm: %d events, %zu commands, %zu resizes and exposes\n", events, clicked.size(),
+              recorder.events.size());
+  EXPECT_EQ(window.history(), clicked);
+
+  // The same commands one after another, with the same layer events at the
+  // same points.
+  RasterSurface replay(startSize.width(), startSize.height());
+  std::size_t next = 0;
+  const auto applyUntil = [&](std::size_t started, std::int64_t ops) {
+    while (next < recorder.events.size() && recorder.events[next].started == started &&
+           recorder.events[next].ops == ops) {
+      apply(replay, recorder.events[next++]);
+    }
+  };
+  for (std::size_t c = 0; c < clicked.size(); ++c) {
+    applyUntil(c, -1);
+    const Request r = clicked[c];
+    if (r == Request::Clear) {
+      ASSERT_EQ(replay.Cls(), kOk);
+    } else if (r != Request::Exit) {
+      Figure figure = makeFigure(r == Request::Sketch      ? FigureId::Sketch
+                                 : r == Request::Radiating ? FigureId::Radiating
+                                                           : FigureId::Scanning);
+      std::int64_t done = 0;
+      while (next < recorder.events.size() && recorder.events[next].started == c + 1 &&
+             recorder.events[next].ops >= 0) {
+        done += figure.run(replay, recorder.events[next].ops - done);
+        applyUntil(c + 1, done);
+      }
+      figure.run(replay);
+    }
+  }
+  applyUntil(clicked.size(), -1);
+  EXPECT_EQ(next, recorder.events.size()) << "layer events not replayed";
+  const RasterSurface& shown = window.surface();
+  ASSERT_EQ(replay.width(), shown.width());
+  ASSERT_EQ(replay.height(), shown.height());
+  const std::size_t pixels = static_cast<std::size_t>(shown.width()) * shown.height();
+  EXPECT_TRUE(std::equal(shown.bits(), shown.bits() + pixels, replay.bits()))
+      << "the picture differs from the commands run one after another";
+  EXPECT_GT(shown.drawnPixelCount(), 0);
+}
+
+}  // namespace
+}  // namespace handdraw
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
