@@ -109,6 +109,7 @@ void scanningCoordinates(Checksum& sum) {
 
 void BM_Coordinates(benchmark::State& state, void (*figure)(Checksum&)) {
   for (auto _ : state) {
+    static_cast<void>(_);
     Checksum sum;
     figure(sum);
     benchmark::DoNotOptimize(sum.value);
@@ -121,6 +122,7 @@ void BM_Render(benchmark::State& state, FigureId id) {
   RasterSurface surface(kAreaWidth, kAreaHeight);
   std::int64_t ops = 0;
   for (auto _ : state) {
+    static_cast<void>(_);
     ops += makeFigure(id).run(surface);
   }
   benchmark::DoNotOptimize(surface.bits());
@@ -149,6 +151,7 @@ class NullSurface final : public Surface {
 void BM_Sequence(benchmark::State& state, FigureId id) {
   NullSurface surface;
   for (auto _ : state) {
+    static_cast<void>(_);
     benchmark::DoNotOptimize(makeFigure(id).run(surface));
   }
 }
@@ -196,6 +199,7 @@ void BM_QPainterPoints(benchmark::State& state, FigureId id) {
   QImage image(kAreaWidth, kAreaHeight, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   for (auto _ : state) {
+    static_cast<void>(_);
     QPainterSurface surface(image);
     makeFigure(id).run(surface);
   }

@@ -29,6 +29,7 @@ void BM_FrameUpdate(benchmark::State& state, const char* button) {
   auto* start = window.findChild<QPushButton*>(button);
   std::int64_t ops = 0;
   for (auto _ : state) {
+    static_cast<void>(_);
     if (!window.busy()) {
       state.PauseTiming();
       start->click();

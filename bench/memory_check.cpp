@@ -31,7 +31,10 @@ long residentKilobytes() {
 void runOnce(handdraw::Form1& window, QPushButton* button) {
   QEventLoop done;
   const auto c = QObject::connect(&window, &handdraw::Form1::becameIdle, &done, &QEventLoop::quit);
-  QTimer::singleShot(0, button, &QPushButton::click);
+  QTimer kick;
+  kick.setSingleShot(true);
+  QObject::connect(&kick, &QTimer::timeout, button, &QPushButton::click);
+  kick.start(0);
   done.exec();
   QObject::disconnect(c);
 }

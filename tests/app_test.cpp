@@ -12,12 +12,14 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app_identity.hpp"
 #include "figures/figures.hpp"
 #include "form1.hpp"
+#include "later.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/colour.hpp"
 #include "window_description.hpp"
@@ -65,21 +67,21 @@ TEST(WindowDescription, ControlsAreAsDescribed) {
   Form1 window;
   struct Expect {
     const char* name;
-    bool label;
     const char* caption;
     QRect geometry;
-    int fontPixels;
     QColor text;
+    int fontPixels;
+    bool label;
   };
   const Expect expected[] = {
-      {"Label1", true, "模拟手工画图", {72, 448, 225, 33}, 35, {255, 255, 0}},
-      {"Label2", true, "Torvane", {72, 504, 121, 25}, 21, {0, 255, 0}},
-      {"Label3", true, "2006.11.", {208, 504, 97, 25}, 21, {0, 192, 192}},
-      {"CmdMysght", false, "模拟手工画图", {344, 496, 105, 25}, 0, {}},
-      {"CmdWsyg", false, "外射阳光", {464, 496, 65, 25}, 0, {}},
-      {"CmdSmyg", false, "扫描阳光", {544, 496, 65, 25}, 0, {}},
-      {"CmdCls", false, "清除", {624, 496, 65, 25}, 0, {}},
-      {"CmdExit", false, "退出", {704, 496, 65, 25}, 0, {}},
+      {"Label1", "模拟手工画图", {72, 448, 225, 33}, {255, 255, 0}, 35, true},
+      {"Label2", "Torvane", {72, 504, 121, 25}, {0, 255, 0}, 21, true},
+      {"Label3", "2006.11.", {208, 504, 97, 25}, {0, 192, 192}, 21, true},
+      {"CmdMysght", "模拟手工画图", {344, 496, 105, 25}, {}, 0, false},
+      {"CmdWsyg", "外射阳光", {464, 496, 65, 25}, {}, 0, false},
+      {"CmdSmyg", "扫描阳光", {544, 496, 65, 25}, {}, 0, false},
+      {"CmdCls", "清除", {624, 496, 65, 25}, {}, 0, false},
+      {"CmdExit", "退出", {704, 496, 65, 25}, {}, 0, false},
   };
   const QFont defaultButtonFont = QPushButton().font();
   for (const Expect& e : expected) {
@@ -223,9 +225,10 @@ TEST_F(WindowTest, ADrawingOutsideTheSmallWindowIsLostWhenItIsEnlarged) {
 
 TEST_F(WindowTest, CommandsDuringAFigureWaitAndRunInOrderThenCloseEndsTheProgram) {
   window.setOpsPerSecond(1'000'000);  // a few tenths of a second per figure
-  QTimer::singleShot(0, [&] {
+  std::optional<testing::Later> meanwhile;
+  testing::Later start(0, [&] {
     click("CmdWsyg");
-    QTimer::singleShot(50, [&] {
+    meanwhile.emplace(50, [&] {
       EXPECT_TRUE(window.busy());
       click("CmdCls");
       click("CmdMysght");
@@ -243,7 +246,7 @@ TEST_F(WindowTest, CommandsDuringAFigureWaitAndRunInOrderThenCloseEndsTheProgram
 }
 
 TEST_F(WindowTest, ExitEndsTheProgramWithStatusZero) {
-  QTimer::singleShot(0, [&] { click("CmdExit"); });
+  testing::Later exit(0, [&] { click("CmdExit"); });
   EXPECT_EQ(runUntilExit(), 0);
   EXPECT_EQ(window.history(), std::vector<Request>{Request::Exit});
 }
@@ -260,7 +263,7 @@ TEST_F(WindowTest, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFai
     }
   });
   poll.start(10);
-  QTimer::singleShot(0, [&] { click("CmdWsyg"); });
+  testing::Later start(0, [&] { click("CmdWsyg"); });
   EXPECT_EQ(runUntilExit(), 1);
   EXPECT_TRUE(reported.contains(QStringLiteral("6"))) << reported.toStdString();
   EXPECT_TRUE(reported.contains(QString::fromStdString(RuntimeError::of(6).text())))
@@ -278,26 +281,26 @@ TEST(WindowFaults, AFaultAnywhereInAFigureStopsItThereReportsAndFails) {
   struct Case {
     const char* what;
     const char* button;
-    FigureId id;
     std::int64_t at;  // the failing operation, counting from 1
+    FigureId id;
     bool arithmetic;
   };
   const Case cases[] = {
-      {"sketch, first operation", "CmdMysght", FigureId::Sketch, 1, false},
-      {"sketch, pen width before the arch", "CmdMysght", FigureId::Sketch, 67509, false},
-      {"sketch, middle of a wave pass", "CmdMysght", FigureId::Sketch, 3 + 13501 + 6750, false},
-      {"sketch, last operation", "CmdMysght", FigureId::Sketch, 284155, false},
-      {"sketch, arithmetic in the arch", "CmdMysght", FigureId::Sketch, 67510 + 4000, true},
-      {"radiating, first operation", "CmdWsyg", FigureId::Radiating, 1, false},
-      {"radiating, pen width before the rays", "CmdWsyg", FigureId::Radiating, 60004, false},
-      {"radiating, middle of a ray pass", "CmdWsyg", FigureId::Radiating, 60005 + 2 * 45903 + 20000, false},
-      {"radiating, last operation", "CmdWsyg", FigureId::Radiating, 381325, false},
-      {"radiating, arithmetic in the ring", "CmdWsyg", FigureId::Radiating, 30000, true},
-      {"scanning, first operation", "CmdSmyg", FigureId::Scanning, 1, false},
-      {"scanning, pen width before the rays", "CmdSmyg", FigureId::Scanning, 60004, false},
-      {"scanning, middle of a pass", "CmdSmyg", FigureId::Scanning, 60005 + 3 * 160000 + 80000, false},
-      {"scanning, last operation", "CmdSmyg", FigureId::Scanning, 1180004, false},
-      {"scanning, arithmetic in the ring", "CmdSmyg", FigureId::Scanning, 45000, true},
+      {"sketch, first operation", "CmdMysght", 1, FigureId::Sketch, false},
+      {"sketch, pen width before the arch", "CmdMysght", 67509, FigureId::Sketch, false},
+      {"sketch, middle of a wave pass", "CmdMysght", 3 + 13501 + 6750, FigureId::Sketch, false},
+      {"sketch, last operation", "CmdMysght", 284155, FigureId::Sketch, false},
+      {"sketch, arithmetic in the arch", "CmdMysght", 67510 + 4000, FigureId::Sketch, true},
+      {"radiating, first operation", "CmdWsyg", 1, FigureId::Radiating, false},
+      {"radiating, pen width before the rays", "CmdWsyg", 60004, FigureId::Radiating, false},
+      {"radiating, middle of a ray pass", "CmdWsyg", 60005 + 2 * 45903 + 20000, FigureId::Radiating, false},
+      {"radiating, last operation", "CmdWsyg", 381325, FigureId::Radiating, false},
+      {"radiating, arithmetic in the ring", "CmdWsyg", 30000, FigureId::Radiating, true},
+      {"scanning, first operation", "CmdSmyg", 1, FigureId::Scanning, false},
+      {"scanning, pen width before the rays", "CmdSmyg", 60004, FigureId::Scanning, false},
+      {"scanning, middle of a pass", "CmdSmyg", 60005 + 3 * 160000 + 80000, FigureId::Scanning, false},
+      {"scanning, last operation", "CmdSmyg", 1180004, FigureId::Scanning, false},
+      {"scanning, arithmetic in the ring", "CmdSmyg", 45000, FigureId::Scanning, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,7 +323,8 @@ TEST(WindowFaults, AFaultAnywhereInAFigureStopsItThereReportsAndFails) {
       }
     });
     poll.start(5);
-    QTimer::singleShot(0, [&] { QTest::mouseClick(window.findChild<QPushButton*>(c.button), Qt::LeftButton); });
+    testing::Later start(
+        0, [&] { QTest::mouseClick(window.findChild<QPushButton*>(c.button), Qt::LeftButton); });
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(30000);

@@ -22,6 +22,7 @@
 
 #include "figures/figures.hpp"
 #include "form1.hpp"
+#include "later.hpp"
 #include "surface/raster_surface.hpp"
 
 namespace handdraw {
@@ -123,7 +124,7 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
     QTest::qWait(static_cast<int>(rng() % 12));
   }
   // Exit last: it waits for everything clicked before it.
-  QTimer::singleShot(0, [&] {
+  testing::Later exit(0, [&] {
     QTest::mouseClick(window.findChild<QPushButton*>("CmdExit"), Qt::LeftButton);
   });
   QTimer guard;
