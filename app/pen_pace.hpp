@@ -32,7 +32,7 @@ class PenPace {
     const auto elapsed = std::max(now - last_, Clock::duration::zero());
     penTime_ += std::min(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed),
                          kMaxAdvance);
-    last_ = now;
+    last_ = std::max(last_, now);
     // Exact in integers: nanoseconds x rate fits for any figure's length.
     return penTime_.count() * opsPerSecond_ / 1'000'000'000;
   }

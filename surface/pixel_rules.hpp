@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -36,6 +37,15 @@ inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
     --whole;
   }
   return whole;
+}
+
+// Whether the pixel (i, j) belongs to the outline of a circle of the given
+// radius about (cx, cy), all in pixels, drawn with a pen `width` wide: its
+// centre lies within half the pen width of the circle.
+inline bool onCircleOutline(std::int32_t i, std::int32_t j, double cx, double cy, double radius,
+                            std::int32_t width) {
+  const double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy);
+  return std::abs(d - radius) <= width / 2.0;
 }
 
 // A filled circular dot, w pixels across: for each of its w rows, the first

@@ -95,8 +95,7 @@ Status RasterSurface::Circle(std::int16_t flags, float x, float y, float radius,
   }
   for (auto j = static_cast<std::int32_t>(y0); j < static_cast<std::int32_t>(y1); ++j) {
     for (auto i = static_cast<std::int32_t>(x0); i < static_cast<std::int32_t>(x1); ++i) {
-      const double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy);
-      if (std::abs(d - r) <= half) {
+      if (onCircleOutline(i, j, cx, cy, r, penWidth_)) {
         fillSpan(j, i, i + 1, argb);
       }
     }
