@@ -19,7 +19,7 @@
 #include "app_identity.hpp"
 #include "figures/figures.hpp"
 #include "form1.hpp"
-#include "later.hpp"
+#include "qt_test_support.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/colour.hpp"
 #include "window_description.hpp"
@@ -51,14 +51,7 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, timeoutMs));
   }
 
-  // Runs the event loop until the program asks to end; returns its status.
-  static int runUntilExit(int timeoutMs = 20000) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(timeoutMs);
-    return QApplication::exec();
-  }
+  static int runUntilExit() { return testing::runUntilExit(20000); }
 
   Form1 window;
 };
@@ -254,17 +247,10 @@ TEST_F(WindowTest, ExitEndsTheProgramWithStatusZero) {
 TEST_F(WindowTest, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFailure) {
   window.setOpsPerSecond(0);
   window.injectSurfaceFault(3 + 5000, -6);  // the middle of the first ring pass
-  QString reported;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      reported = box->text();
-      box->accept();
-    }
-  });
-  poll.start(10);
+  const testing::MessageBoxAnswerer answerer;
   testing::Later start(0, [&] { click("CmdWsyg"); });
   EXPECT_EQ(runUntilExit(), 1);
+  const QString reported = answerer.text();
   EXPECT_TRUE(reported.contains(QStringLiteral("6"))) << reported.toStdString();
   EXPECT_TRUE(reported.contains(QString::fromStdString(RuntimeError::of(6).text())))
       << reported.toStdString();
@@ -314,21 +300,11 @@ TEST(WindowFaults, AFaultAnywhereInAFigureStopsItThereReportsAndFails) {
     } else {
       window.injectSurfaceFault(c.at, -7);
     }
-    QString reported;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        reported = box->text();
-        box->accept();
-      }
-    });
-    poll.start(5);
+    const testing::MessageBoxAnswerer answerer;
     testing::Later start(
         0, [&] { QTest::mouseClick(window.findChild<QPushButton*>(c.button), Qt::LeftButton); });
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(30000);
-    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(testing::runUntilExit(30000), 1);
+    const QString reported = answerer.text();
     const int number = c.arithmetic ? RuntimeError::kDivisionByZero : 7;
     EXPECT_TRUE(reported.contains(QStringLiteral("'%1'").arg(number))) << reported.toStdString();
     EXPECT_TRUE(reported.contains(QString::fromStdString(RuntimeError::of(number).text())));
@@ -360,13 +336,3 @@ TEST_F(WindowTest, AnArithmeticFaultEndsTheFigureWithItsError) {
 
 }  // namespace
 }  // namespace handdraw
-
-int main(int argc, char** argv) {
-  // Headless unless told otherwise, also when only listing the tests.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -22,7 +22,7 @@
 
 #include "figures/figures.hpp"
 #include "form1.hpp"
-#include "later.hpp"
+#include "qt_test_support.hpp"
 #include "surface/raster_surface.hpp"
 
 namespace handdraw {
@@ -127,10 +127,7 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
   testing::Later exit(0, [&] {
     QTest::mouseClick(window.findChild<QPushButton*>("CmdExit"), Qt::LeftButton);
   });
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-  guard.start(120000);
-  ASSERT_EQ(QApplication::exec(), 0);
+  ASSERT_EQ(testing::runUntilExit(120000), 0);
   window.removeEventFilter(&recorder);
   window.windowHandle()->removeEventFilter(&recorder);
 
@@ -180,12 +177,3 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
 
 }  // namespace
 }  // namespace handdraw
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
