@@ -192,12 +192,12 @@ Rgb pillar(const Pillar& p, float u, float v, float& alpha) {
   // A round shaft lit from the right, with a joint every few metres.
   const float dd = cap ? cu : d;
   const float lit = clamp01(0.5F + 0.4F * std::sqrt(std::max(0.0F, 1 - dd * dd)) + 0.25F * dd);
-  Rgb c = Rgb{0.80F, 0.78F, 0.73F} * (0.5F + 0.5F * lit);
+  Rgb c = Rgb{0.74F, 0.72F, 0.68F} * (0.45F + 0.55F * lit);
   if (!cap && std::fmod(v - p.top, 14.0F) < 1.2F) {
     c = c * 0.8F;
   }
   c = c * (0.93F + 0.1F * fbm(u / 2.0F, v / 5.0F, 41, 3));
-  return hazed(c, v, 0.14F);
+  return hazed(c, v, 0.2F);
 }
 
 struct Crown {
@@ -385,7 +385,8 @@ std::uint8_t toByte(float v) {
 }
 
 std::vector<std::uint8_t> paint() {
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+  // The scene, averaged down from the supersampled grid.
+  std::vector<Rgb> image(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       Rgb sum{0, 0, 0};
@@ -396,12 +397,30 @@ std::vector<std::uint8_t> paint() {
           sum = sum + scene(u, v);
         }
       }
-      Rgb c = sum * (1.0F / (kScale * kScale));
+      image[static_cast<std::size_t>(y * kWidth + x)] = sum * (1.0F / (kScale * kScale));
+    }
+  }
+  const auto at = [&](int x, int y) {
+    x = std::clamp(x, 0, kWidth - 1);
+    y = std::clamp(y, 0, kHeight - 1);
+    return image[static_cast<std::size_t>(y * kWidth + x)];
+  };
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      // A lens is never perfectly sharp: a little of a 3 x 3 blur.
+      Rgb blur = (at(x - 1, y - 1) + at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1)) * 1.0F +
+                 (at(x, y - 1) + at(x, y + 1) + at(x - 1, y) + at(x + 1, y)) * 2.0F + at(x, y) * 4.0F;
+      Rgb c = mix(at(x, y), blur * (1.0F / 16.0F), 0.6F);
+      // Haze over the whole view: a little washed out, blacks lifted.
+      const float grey = 0.3F * c.r + 0.59F * c.g + 0.11F * c.b;
+      c = mix(c, Rgb{grey, grey, grey}, 0.12F);
+      c = c * 0.94F + Rgb{0.05F, 0.05F, 0.055F};
       // A soft lens fall-off, a gentle tone curve and fine grain.
       const float dx = (static_cast<float>(x) - 400.0F) / 400.0F;
       const float dy = (static_cast<float>(y) - 211.0F) / 211.0F;
       const float vignette = 1.0F - 0.12F * (dx * dx + dy * dy);
-      const float grain = (lattice(x, y, 999) - 0.5F) * 0.035F;
+      const float grain = (lattice(x, y, 999) - 0.5F) * 0.03F;
       c = c * vignette;
       c = {std::pow(clamp01(c.r), 1.05F) + grain, std::pow(clamp01(c.g), 1.05F) + grain,
            std::pow(clamp01(c.b), 1.08F) + grain};
