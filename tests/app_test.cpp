@@ -117,7 +117,10 @@ TEST(WindowDescription, WindowSettings) {
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("模拟手工画图 Torvane 2006.11."));
   EXPECT_EQ(window.size(), QSize(312, 213));
   EXPECT_EQ(window.minimumSize(), QSize(0, 0));
-  EXPECT_FALSE(window.windowIcon().isNull());
+  // The built-in icon decodes into its images.
+  const QList<QSize> iconSizes = window.windowIcon().availableSizes();
+  EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
+  EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
   const Qt::WindowFlags flags = window.windowFlags();
   EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
 }
