@@ -39,6 +39,19 @@ inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
   return whole;
 }
 
+// The pixel that contains a point, when it lies within [0, limit) pixels:
+// the same pixel markStart(twips, 1) gives, the short way, for the pen width
+// most points are drawn with. For a point inside the area the quotient is not
+// negative, so truncating floors it, and the bounds test also turns away NaN.
+inline bool pixelWithin(float twips, std::int32_t limit, std::int32_t& index) {
+  const double p = static_cast<double>(twips) / kTwipsPerPixel;
+  if (!(p >= 0.0 && p < static_cast<double>(limit))) {
+    return false;
+  }
+  index = static_cast<std::int32_t>(p);
+  return true;
+}
+
 // Whether the pixel (i, j) belongs to the outline of a circle of the given
 // radius about (cx, cy), all in pixels, drawn with a pen `width` wide: its
 // centre lies within half the pen width of the circle.

@@ -41,6 +41,16 @@ Status RasterSurface::PSet(std::int16_t flags, float x, float y, Colour colour) 
   if (flags != kFlagsColourAbsolute) {
     return kBadArgument;
   }
+  if (penWidth_ == 1) {
+    // Most points of all: the one pixel that contains the point.
+    std::int32_t ix = 0;
+    std::int32_t iy = 0;
+    if (pixelWithin(x, width_, ix) && pixelWithin(y, height_, iy)) {
+      pixels_[indexOf(ix, iy, width_)] = toArgb(colour);
+      markDirty(ix, iy, ix + 1, iy + 1);
+    }
+    return kOk;
+  }
   stampDot(x, y, toArgb(colour));
   return kOk;
 }
@@ -126,9 +136,7 @@ void RasterSurface::resize(std::int32_t width, std::int32_t height) {
   pixels_.swap(next);
   width_ = width;
   height_ = height;
-  dirtyX0_ = std::min(dirtyX0_, width_);
   dirtyX1_ = std::min(dirtyX1_, width_);
-  dirtyY0_ = std::min(dirtyY0_, height_);
   dirtyY1_ = std::min(dirtyY1_, height_);
 }
 
@@ -154,8 +162,9 @@ std::int64_t RasterSurface::drawnPixelCount() const {
 }
 
 PixelRect RasterSurface::takeDirty() {
-  PixelRect r{dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_};
-  dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+  const PixelRect r{dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_};
+  dirtyX0_ = dirtyY0_ = kNoEdge;
+  dirtyX1_ = dirtyY1_ = -kNoEdge;
   return r.empty() ? PixelRect{} : r;
 }
 
@@ -166,20 +175,24 @@ void RasterSurface::stampDot(float x, float y, std::uint32_t argb) {
   if (!left || !top) {
     return;
   }
-  if (w == 1) {
-    // Most points of all: one pixel.
-    if (*left >= 0 && *left < width_ && *top >= 0 && *top < height_) {
-      pixels_[indexOf(*left, *top, width_)] = argb;
-      markDirty(*left, *top, *left + 1, *top + 1);
-    }
-    return;
-  }
   const std::int32_t firstRow = std::max(*top, 0);
   const std::int32_t lastRow = std::min(*top + w, height_);
+  const std::int32_t firstColumn = std::max(*left, 0);
+  const std::int32_t lastColumn = std::min(*left + w, width_);
+  if (firstRow >= lastRow || firstColumn >= lastColumn) {
+    return;  // wholly outside the area
+  }
   for (std::int32_t row = firstRow; row < lastRow; ++row) {
     const DotRow& span = dot_[static_cast<std::size_t>(row - *top)];
-    fillSpan(row, *left + span.offset, *left + span.offset + span.length, argb);
+    const std::int32_t x0 = std::max(*left + span.offset, 0);
+    const std::int32_t x1 = std::min(*left + span.offset + span.length, width_);
+    std::uint32_t* line = pixels_.data() + indexOf(0, row, width_);
+    for (std::int32_t x = x0; x < x1; ++x) {
+      line[x] = argb;
+    }
   }
+  // The dot's bounding box, clipped: every row spans its middle column.
+  markDirty(firstColumn, firstRow, lastColumn, lastRow);
 }
 
 void RasterSurface::fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
@@ -201,24 +214,6 @@ void RasterSurface::fillSpan(std::int32_t y, std::int32_t x0, std::int32_t x1,
   auto* row = pixels_.data() + indexOf(0, y, width_);
   std::fill(row + x0, row + x1, argb);
   markDirty(x0, y, x1, y + 1);
-}
-
-void RasterSurface::markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                              std::int32_t y1) {
-  if (x0 >= x1 || y0 >= y1) {
-    return;
-  }
-  if (dirtyX0_ >= dirtyX1_) {
-    dirtyX0_ = x0;
-    dirtyY0_ = y0;
-    dirtyX1_ = x1;
-    dirtyY1_ = y1;
-    return;
-  }
-  dirtyX0_ = std::min(dirtyX0_, x0);
-  dirtyY0_ = std::min(dirtyY0_, y0);
-  dirtyX1_ = std::max(dirtyX1_, x1);
-  dirtyY1_ = std::max(dirtyY1_, y1);
 }
 
 }  // namespace handdraw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -66,18 +67,25 @@ class RasterSurface final : public Surface {
   void fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                 std::uint32_t argb);
   void stampDot(float x, float y, std::uint32_t argb);
-  void markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+  void markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    dirtyX0_ = std::min(dirtyX0_, x0);
+    dirtyY0_ = std::min(dirtyY0_, y0);
+    dirtyX1_ = std::max(dirtyX1_, x1);
+    dirtyY1_ = std::max(dirtyY1_, y1);
+  }
 
   std::int32_t width_;
   std::int32_t height_;
   std::vector<std::uint32_t> pixels_;
   std::int16_t penWidth_ = 1;
   std::vector<DotRow> dot_;
-  // Half-open dirty box; empty while dirtyX0_ >= dirtyX1_.
-  std::int32_t dirtyX0_ = 0;
-  std::int32_t dirtyY0_ = 0;
-  std::int32_t dirtyX1_ = 0;
-  std::int32_t dirtyY1_ = 0;
+  // Half-open dirty box. Empty, it is inside out, so that growing it needs
+  // no test for emptiness: a plain min and max per edge.
+  static constexpr std::int32_t kNoEdge = 1 << 30;
+  std::int32_t dirtyX0_ = kNoEdge;
+  std::int32_t dirtyY0_ = kNoEdge;
+  std::int32_t dirtyX1_ = -kNoEdge;
+  std::int32_t dirtyY1_ = -kNoEdge;
 };
 
 }  // namespace handdraw

@@ -68,6 +68,21 @@ TEST(PixelRules, MarkStartTable) {
   }
 }
 
+TEST(PixelRules, TheSinglePixelShortcutAgreesWithTheGeneralRule) {
+  const float values[] = {0.0F,    1e-30F,  7.4999F, 7.5F,    14.999999F, 15.0F,
+                          15.0001F, 22.5F,  7740.0005F, 8000.0F, 8999.999F, 11985.0F,
+                          11999.999F};
+  for (const float v : values) {
+    std::int32_t index = -1;
+    ASSERT_TRUE(pixelWithin(v, 800, index)) << v;
+    EXPECT_EQ(std::optional<std::int32_t>(index), markStart(v, 1)) << v;
+  }
+  std::int32_t index = -1;
+  for (const float outside : {-0.0001F, 12000.0F, 3e38F, std::nanf("")}) {
+    EXPECT_FALSE(pixelWithin(outside, 800, index)) << outside;
+  }
+}
+
 TEST(PixelRules, DotShapesAreFilledCircularAndAsWideAsThePen) {
   struct Case {
     std::int32_t width;
