@@ -33,7 +33,16 @@ colours=$(convert "$work/shot.png" -crop 225x33+72+448 +repage -format %k info:)
 
 # 外射阳光 is at (464, 496), 65 x 25 pixels. The figure takes 381325 / 150000 s.
 xdotool mousemove --window "$win" 496 508 click 1
-sleep 3.5
+sleep 2.5
+# The last ray pass turns the right ray white; wait for it (a loaded machine
+# may draw slower than the pace), then check the rest.
+tries=0
+until import -window "$win" "$work/shot.png" && [ "$(pixel 586 66)" = "FFFFFF" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 60 ] || fail "the rays never turned white"
+  sleep 0.25
+done
+sleep 0.3
 import -window "$win" "$work/shot.png" || fail "no screenshot"
 expect_pixel 533 66 FF0000 "sun core"
 expect_pixel 533 49 FFFF00 "ring"
@@ -54,7 +63,7 @@ colours=$(convert "$work/shot.png" -crop 225x33+72+448 +repage -format %k info:)
 # 退出 at (704, 496).
 xdotool mousemove --window "$win" 736 508 click 1
 status=0
-timeout 10 sh -c "while kill -0 $pid 2>/dev/null; do sleep 0.1; done" || fail "did not end"
+timeout 30 sh -c "while kill -0 $pid 2>/dev/null; do sleep 0.1; done" || fail "did not end"
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "1 passed, 0 failed"

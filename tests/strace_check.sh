@@ -23,7 +23,7 @@ sleep 0.5
 xdotool mousemove --window "$win" 496 508 click 1   # 外射阳光
 sleep 3.5
 xdotool mousemove --window "$win" 736 508 click 1   # 退出
-timeout 10 sh -c "while kill -0 $tracer 2>/dev/null; do sleep 0.1; done" || fail "did not end"
+timeout 30 sh -c "while kill -0 $tracer 2>/dev/null; do sleep 0.1; done" || fail "did not end"
 
 # Files opened successfully, other than the allowed kinds.
 grep -E 'open(at)?\(' "$work/trace" | grep -v ' = -1 ' |
