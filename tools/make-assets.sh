@@ -1,0 +1,10 @@
+#!/bin/sh
+# Rebuilds the generators and writes the photograph, the icon and the theme
+# icons under assets/. Run after changing a generator; commit the results.
+set -eu
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release --target make-photo make-icon >/dev/null
+build/release/tools/make-photo assets/photo.jpg
+build/release/tools/make-icon assets/icons
+mv assets/icons/handdraw.ico assets/handdraw.ico
