@@ -171,18 +171,17 @@ void Form1::runNext() {
   }
 }
 
-Surface& Form1::commandSurface() {
+void Form1::armSurface() {
+  faulty_.reset();
   if (pendingSurfaceFault_) {
     faulty_ = std::make_unique<FaultInjectingSurface>(raster_, pendingSurfaceFault_->first,
                                                       pendingSurfaceFault_->second);
     pendingSurfaceFault_.reset();
-  } else if (faulty_ && figure_) {
-    return *faulty_;  // the figure under way keeps its injected surface
-  } else {
-    faulty_.reset();
-    return raster_;
   }
-  return *faulty_;
+}
+
+Surface& Form1::activeSurface() {
+  return faulty_ ? static_cast<Surface&>(*faulty_) : raster_;
 }
 
 void Form1::carryOut(Request request) {
@@ -197,7 +196,8 @@ void Form1::carryOut(Request request) {
       startFigure(ScanningSunlight());
       return;
     case Request::Clear:
-      if (const Status status = commandSurface().Cls(); status < 0) {
+      armSurface();
+      if (const Status status = activeSurface().Cls(); status < 0) {
         fail(RuntimeError::fromStatus(status));
         return;
       }
@@ -219,7 +219,7 @@ void Form1::startFigure(Figure figure) {
     figure_->injectFloatFault(pendingArithmeticFault_, FE_DIVBYZERO);
     pendingArithmeticFault_ = 0;
   }
-  commandSurface();
+  armSurface();
   executed_ = 0;
   pace_.start(PenPace::Clock::now());
   frameTimer_.start();
@@ -238,10 +238,9 @@ std::int64_t Form1::advanceBy(std::int64_t operations) {
   if (!figure_) {
     return 0;
   }
-  Surface& surface = faulty_ ? static_cast<Surface&>(*faulty_) : raster_;
   std::int64_t ran = 0;
   try {
-    ran = figure_->run(surface, operations);
+    ran = figure_->run(activeSurface(), operations);
     executed_ += ran;
   } catch (const RuntimeError& error) {
     fail(error);

@@ -88,7 +88,10 @@ class Form1 : public QWidget {
   void showDrawing();
   void rebuildLayer();
   void repaintExposed(const QRegion& exposed);
-  Surface& commandSurface();
+  // The surface the next command draws on: the window's own or, when a
+  // test has armed a fault, one that fails at the chosen operation.
+  void armSurface();
+  Surface& activeSurface();
   void reportByMessageBox(const RuntimeError& error);
 
   QImage photo_;
