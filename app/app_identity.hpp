@@ -7,7 +7,8 @@ namespace handdraw {
 inline constexpr const char* kApplicationId = "io.github.torvane.HandDraw";
 
 // Names, version and desktop file of the application, as the toolkit reports
-// them. Safe to call before and after the application object exists.
+// them. Called before the application object exists, so the platform
+// integration sees the desktop file name from the start.
 void registerApplicationIdentity();
 
 }  // namespace handdraw

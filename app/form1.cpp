@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
-#include <cstdio>
 #include <cfenv>
 #include <utility>
 
@@ -28,13 +27,17 @@ QString qstr(std::string_view s) {
 }
 
 // The regular-script faces that stand in for the labels' face where it is
-// missing. Registered once per process.
+// missing. Registered once per process, however many windows there are.
 void registerLabelFaceSubstitutes() {
-  QStringList substitutes;
-  for (const std::string_view face : ui::kLabelFaceSubstitutes) {
-    substitutes << qstr(face);
-  }
-  QFont::insertSubstitutions(qstr(ui::kLabelFace), substitutes);
+  static const bool registered = [] {
+    QStringList substitutes;
+    for (const std::string_view face : ui::kLabelFaceSubstitutes) {
+      substitutes << qstr(face);
+    }
+    QFont::insertSubstitutions(qstr(ui::kLabelFace), substitutes);
+    return true;
+  }();
+  static_cast<void>(registered);
 }
 
 QRect toQRect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
@@ -99,23 +102,7 @@ Form1::Form1(QWidget* parent)
     button->setGeometry(geometry);
     button->setAutoDefault(false);
     button->setDefault(false);
-    const Request request = [&] {
-      switch (c.command) {
-        case ui::Command::Sketch:
-          return Request::Sketch;
-        case ui::Command::Radiating:
-          return Request::Radiating;
-        case ui::Command::Scanning:
-          return Request::Scanning;
-        case ui::Command::Clear:
-          return Request::Clear;
-        case ui::Command::Exit:
-        case ui::Command::None:
-          break;
-      }
-      return Request::Exit;
-    }();
-    connect(button, &QPushButton::clicked, this, [this, request] { submit(request); });
+    connect(button, &QPushButton::clicked, this, [this, request = c.command] { submit(request); });
     buttons.emplace_back(c.tabIndex, button);
   }
   std::sort(buttons.begin(), buttons.end());
@@ -210,6 +197,8 @@ void Form1::carryOut(Request request) {
       queue_.clear();
       QCoreApplication::exit(0);
       return;
+    case Request::None:
+      return;
   }
 }
 
@@ -220,7 +209,6 @@ void Form1::startFigure(Figure figure) {
     pendingArithmeticFault_ = 0;
   }
   armSurface();
-  executed_ = 0;
   pace_.start(PenPace::Clock::now());
   frameTimer_.start();
 }
@@ -231,7 +219,7 @@ void Form1::advanceFigure() {
     return;
   }
   const std::int64_t due = pace_.due(PenPace::Clock::now());
-  advanceBy(std::max<std::int64_t>(due - executed_, 0));
+  advanceBy(std::max<std::int64_t>(due - figure_->operations(), 0));
 }
 
 std::int64_t Form1::advanceBy(std::int64_t operations) {
@@ -241,7 +229,6 @@ std::int64_t Form1::advanceBy(std::int64_t operations) {
   std::int64_t ran = 0;
   try {
     ran = figure_->run(activeSurface(), operations);
-    executed_ += ran;
   } catch (const RuntimeError& error) {
     fail(error);
     return ran;
@@ -337,23 +324,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       for (const QRect& r : exposed) {
         raster_.erase(PixelRect{r.x(), r.y(), r.width(), r.height()});
       }
-      raster_.takeDirty();
-      repaintExposed(exposed);
+      raster_.takeDirty();  // repainted right here, whole region
+      update(exposed);
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void Form1::repaintExposed(const QRegion& exposed) {
-  update(exposed);
-  // The labels and buttons lie over the erased layer: they repaint themselves
-  // too, or the window's own repaint would cover them.
-  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    const QRegion overlap = exposed.intersected(child->geometry());
-    if (!overlap.isEmpty()) {
-      child->update(overlap.translated(-child->pos()));
-    }
-  }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -18,7 +17,6 @@
 #include "surface/runtime_error.hpp"
 #include "window_description.hpp"
 
-class QAbstractButton;
 class QPaintEvent;
 
 namespace handdraw {
@@ -35,7 +33,7 @@ class Form1 : public QWidget {
 
  public:
   // What the user can ask for: the five buttons' commands and closing.
-  enum class Request { Sketch, Radiating, Scanning, Clear, Exit, Close };
+  using Request = ui::Command;
 
   explicit Form1(QWidget* parent = nullptr);
   ~Form1() override;
@@ -50,7 +48,9 @@ class Form1 : public QWidget {
   [[nodiscard]] const std::vector<Request>& history() const { return history_; }
   [[nodiscard]] const RasterSurface& surface() const { return raster_; }
   // Operations the figure under way has made so far; -1 when none runs.
-  [[nodiscard]] std::int64_t figureOperations() const { return figure_ ? executed_ : -1; }
+  [[nodiscard]] std::int64_t figureOperations() const {
+    return figure_ ? figure_->operations() : -1;
+  }
 
   // For tests and tools only; nothing a user does reaches these.
   // The pen's pace in operations per second; 0 runs a figure in one go.
@@ -87,7 +87,6 @@ class Form1 : public QWidget {
   void fail(const RuntimeError& error);
   void showDrawing();
   void rebuildLayer();
-  void repaintExposed(const QRegion& exposed);
   // The surface the next command draws on: the window's own or, when a
   // test has armed a fault, one that fails at the chosen operation.
   void armSurface();
@@ -100,7 +99,6 @@ class Form1 : public QWidget {
 
   std::optional<Figure> figure_;
   PenPace pace_;
-  std::int64_t executed_ = 0;
   QTimer frameTimer_;
   std::deque<Request> queue_;
   std::vector<Request> history_;

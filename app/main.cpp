@@ -15,11 +15,10 @@ namespace {
 // and a failure to start comes out as one line and exit status 1, not an
 // abort with a core dump.
 QByteArray firstStartupWarning;
-bool startingUp = true;
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/,
                            const QString& message) {
-  if (type == QtFatalMsg && startingUp) {
+  if (type == QtFatalMsg) {
     QByteArray reason = firstStartupWarning.isEmpty()
                             ? message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit()
                             : firstStartupWarning;
@@ -29,13 +28,9 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/
     std::fprintf(stderr, "handdraw: cannot open the window: %s\n", reason.trimmed().constData());
     std::_Exit(1);
   }
-  if (startingUp) {
-    if (firstStartupWarning.isEmpty()) {
-      firstStartupWarning = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
-    }
-    return;
+  if (firstStartupWarning.isEmpty()) {
+    firstStartupWarning = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
   }
-  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 }  // namespace
@@ -48,9 +43,8 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(startupMessageHandler);
   handdraw::registerApplicationIdentity();
   QApplication app(qtArgc, qtArgv);
-  startingUp = false;
+  // Started: the toolkit's own messages go out as usual again.
   qInstallMessageHandler(nullptr);
-  handdraw::registerApplicationIdentity();
 
   handdraw::Form1 window;
   window.show();

@@ -26,7 +26,8 @@ constexpr std::array<std::string_view, 2> kLabelFaceSubstitutes = {"AR PL KaitiM
                                                                    "AR PL UKai CN"};
 
 enum class ControlKind { Label, PushButton };
-enum class Command { None, Sketch, Radiating, Scanning, Clear, Exit };
+// What a button's Click asks for; Close is the window's own close request.
+enum class Command { None, Sketch, Radiating, Scanning, Clear, Exit, Close };
 
 struct Control {
   std::string_view name;

@@ -153,9 +153,6 @@ inline ColourCycle colourCycle(std::int16_t first, std::int16_t change, std::int
 // not faults.
 constexpr int kFloatFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-// Forgets the faults raised so far. The figure driver calls it each time it
-// hands control back to a figure, so that a check sees only the figure's own
-// arithmetic since its last drawing operation.
 // The faults raised so far. On x86-64 all double arithmetic, sine and cosine
 // included, runs on SSE, so its status register holds every fault; reading it
 // directly costs a few cycles instead of a library call per point.
@@ -168,6 +165,9 @@ inline int floatFaults() {
 #endif
 }
 
+// Forgets the faults raised so far. The figure driver calls it after every
+// drawing operation and each time it hands control back to a figure, so that
+// a check sees only the figure's own arithmetic since its last operation.
 inline void clearFloatFaults() {
   // Testing first is much cheaper than clearing: the flags are almost never
   // set, and clearing rewrites the floating-point environment.

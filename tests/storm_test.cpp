@@ -15,7 +15,6 @@
 #include <QWindow>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,29 +90,32 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
   window.activateWindow();
   QTest::qWait(50);
 
-  const std::map<std::string, Request> buttons = {{"CmdMysght", Request::Sketch},
-                                                  {"CmdWsyg", Request::Radiating},
-                                                  {"CmdSmyg", Request::Scanning},
-                                                  {"CmdCls", Request::Clear},
-                                                  {"CmdExit", Request::Exit}};
+  // Every Click, whichever way it came, in order; and the buttons the storm
+  // clicks with the mouse: all but Exit, which comes last.
   std::vector<Request> clicked;
-  for (const auto& [name, request] : buttons) {
-    QObject::connect(window.findChild<QPushButton*>(QString::fromStdString(name)),
-                     &QPushButton::clicked, [&clicked, request = request] { clicked.push_back(request); });
+  std::vector<QPushButton*> drawing;
+  for (const ui::Control& c : ui::kControls) {
+    if (c.kind != ui::ControlKind::PushButton) {
+      continue;
+    }
+    auto* button = window.findChild<QPushButton*>(
+        QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    QObject::connect(button, &QPushButton::clicked,
+                     [&clicked, request = c.command] { clicked.push_back(request); });
+    if (c.command != Request::Exit) {
+      drawing.push_back(button);
+    }
   }
   Recorder recorder(window);
   window.installEventFilter(&recorder);
   window.windowHandle()->installEventFilter(&recorder);
   const QSize startSize = window.size();
 
-  const std::vector<std::string> drawing = {"CmdMysght", "CmdWsyg", "CmdSmyg", "CmdCls"};
   int events = 0;
   for (; events < 520; ++events) {
     const unsigned kind = rng() % 20;
     if (kind < 8) {
-      QTest::mouseClick(window.findChild<QPushButton*>(
-                            QString::fromStdString(drawing[rng() % drawing.size()])),
-                        Qt::LeftButton);
+      QTest::mouseClick(drawing[rng() % drawing.size()], Qt::LeftButton);
     } else if (kind < 12) {
       QTest::keyClick(&window, Qt::Key_Tab);
     } else if (kind < 15) {
