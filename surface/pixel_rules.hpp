@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,8 @@
 namespace handdraw {
 
 constexpr double kTwipsPerPixel = 15.0;
+// Rounded: a product with it is only ever a first estimate.
+constexpr double kPixelsPerTwip = 1.0 / kTwipsPerPixel;
 
 // Every decision about which pixels a mark covers is made here and nowhere
 // else, so the dots, box edges and circle outlines all agree.
@@ -17,23 +20,38 @@ constexpr double kTwipsPerPixel = 15.0;
 // contains p; for even w on the pixel corner nearest to p. Width 1 is the
 // single pixel containing the point.
 //
+// The floor is exact, of the true quotient twips / 15: a point that lies
+// exactly on a pixel edge or centre is never moved into the neighbouring
+// pixel by rounding.
+//
 // Returns nothing when the mark lies so far outside any raster that the index
 // would not fit in an int, or when the coordinate is not a number.
 inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
-  const double start =
-      // A true division: multiplying by a rounded 1/15 moves points that lie
-      // exactly on a pixel edge or centre into the neighbouring pixel.
-      static_cast<double>(twips) / kTwipsPerPixel + 0.5 - static_cast<double>(width) / 2.0;
+  const double t = twips;
+  // Where the mark's pixel boundaries lie relative to the pixel edges: a
+  // multiple of one half.
+  const double offset = 0.5 - static_cast<double>(width) / 2.0;
+  // A division per point would cost more than all the rest of plotting it,
+  // so the quotient is taken with a multiply and corrected below.
+  const double approx = t * kPixelsPerTwip + offset;
   // Rasters are far smaller than this; the bound keeps the conversion defined
   // and leaves room for start + width. NaN fails it too.
   constexpr double kLimit = 1 << 30;
-  if (!(start > -kLimit && start < kLimit)) [[unlikely]] {
+  if (!(approx > -kLimit && approx < kLimit)) [[unlikely]] {
     return std::nullopt;
   }
   // floor() without a library call: truncate, then step down for negative
-  // values with a fraction. This runs for every point plotted.
-  auto whole = static_cast<std::int32_t>(start);
-  if (static_cast<double>(whole) > start) {
+  // values with a fraction.
+  auto whole = static_cast<std::int32_t>(approx);
+  if (static_cast<double>(whole) > approx) {
+    --whole;
+  }
+  // The multiply can miss the floor by one only where the true value is a
+  // whole number or within rounding of one. Pixel k starts at the exact twip
+  // position 15 * (k - offset), so one comparison on each side settles it.
+  if ((static_cast<double>(whole) + 1.0 - offset) * kTwipsPerPixel <= t) {
+    ++whole;
+  } else if ((static_cast<double>(whole) - offset) * kTwipsPerPixel > t) {
     --whole;
   }
   return whole;
@@ -41,14 +59,24 @@ inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
 
 // The pixel that contains a point, when it lies within [0, limit) pixels:
 // the same pixel markStart(twips, 1) gives, the short way, for the pen width
-// most points are drawn with. For a point inside the area the quotient is not
-// negative, so truncating floors it, and the bounds test also turns away NaN.
+// most points are drawn with. The bounds test also turns away NaN.
 inline bool pixelWithin(float twips, std::int32_t limit, std::int32_t& index) {
-  const double p = static_cast<double>(twips) / kTwipsPerPixel;
-  if (!(p >= 0.0 && p < static_cast<double>(limit))) {
+  // Past 2^20 pixels (2^24 twips) a float no longer has the fraction bits
+  // the exactness argument below relies on; no raster is that large.
+  constexpr std::int32_t kMaxPixels = 1 << 20;
+  const double t = twips;
+  if (!(t >= 0.0 && t < static_cast<double>(std::min(limit, kMaxPixels)) * kTwipsPerPixel)) {
     return false;
   }
-  index = static_cast<std::int32_t>(p);
+  // One multiply and a truncation give the exact floor of t / 15. A float t
+  // below 2^24 twips that is not a multiple of 15 lies at least t * 2^-24
+  // twips from one, so its true quotient is at least q * 2^-24 away from a
+  // whole number; scaling the quotient up by 2^-40 (far more than the
+  // roundings of the constant and the product, about 2^-52, and far less
+  // than that distance) lifts exact multiples just above their whole number
+  // and moves no other quotient across one.
+  constexpr double kBiasedPixelsPerTwip = kPixelsPerTwip * (1.0 + 0x1p-40);
+  index = static_cast<std::int32_t>(t * kBiasedPixelsPerTwip);
   return true;
 }
 

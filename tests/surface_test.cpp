@@ -83,6 +83,60 @@ TEST(PixelRules, TheSinglePixelShortcutAgreesWithTheGeneralRule) {
   }
 }
 
+// The largest k whose pixel boundary 15 * (k - 0.5 + w / 2) lies at or
+// before the point: the definition of the mark start, searched for with exact
+// comparisons (every boundary is a multiple of 7.5, exact in double).
+std::int32_t exactMarkStart(float twips, std::int32_t width) {
+  const double offset = 0.5 - width / 2.0;
+  auto k = static_cast<std::int32_t>(std::floor(static_cast<double>(twips) / 15.0 + offset));
+  while ((k + 1 - offset) * 15.0 <= twips) {
+    ++k;
+  }
+  while ((k - offset) * 15.0 > twips) {
+    --k;
+  }
+  return k;
+}
+
+TEST(PixelRules, PixelEdgesAndCentresAreExactAtEveryPenWidth) {
+  // Every pixel edge and centre over a wide area, the floats either side of
+  // each, and the tiny values around 0, where a rounded quotient is most
+  // likely to land in the neighbouring pixel.
+  std::vector<float> points;
+  for (int m = -40; m <= 2 * 16000; ++m) {
+    const auto edge = static_cast<float>(7.5 * m);
+    points.push_back(edge);
+    points.push_back(std::nextafter(edge, -1e30F));
+    points.push_back(std::nextafter(edge, 1e30F));
+  }
+  for (const float tiny : {1e-30F, 1e-8F, 1.26e-8F, 3e-6F}) {
+    points.push_back(tiny);
+    points.push_back(-tiny);
+  }
+  std::int32_t mismatches = 0;
+  for (const std::int32_t width : {1, 2, 3, 4, 33}) {
+    for (const float p : points) {
+      const auto start = markStart(p, width);
+      if (!start || *start != exactMarkStart(p, width)) {
+        ADD_FAILURE() << p << " at width " << width << ": " << (start ? *start : -99999)
+                      << " instead of " << exactMarkStart(p, width);
+        if (++mismatches > 10) {
+          return;
+        }
+      }
+    }
+  }
+  for (const float p : points) {
+    std::int32_t index = -1;
+    const bool inside = pixelWithin(p, 1000, index);
+    const std::int32_t expected = exactMarkStart(p, 1);
+    EXPECT_EQ(inside, expected >= 0 && expected < 1000) << p;
+    if (inside) {
+      EXPECT_EQ(index, expected) << p;
+    }
+  }
+}
+
 TEST(PixelRules, DotShapesAreFilledCircularAndAsWideAsThePen) {
   struct Case {
     std::int32_t width;
