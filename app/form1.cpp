@@ -274,7 +274,7 @@ void Form1::showDrawing() {
 }
 
 void Form1::rebuildLayer() {
-  layer_ = QImage(reinterpret_cast<uchar*>(raster_.bits()), raster_.width(), raster_.height(),
+  layer_ = QImage(reinterpret_cast<const uchar*>(raster_.bits()), raster_.width(), raster_.height(),
                   static_cast<qsizetype>(raster_.width()) * 4,
                   QImage::Format_ARGB32_Premultiplied);
 }

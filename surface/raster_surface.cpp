@@ -11,9 +11,6 @@
 namespace handdraw {
 
 namespace {
-constexpr Status kBadArgument = -RuntimeError::kInvalidArgument;
-constexpr Status kBadPenWidth = -RuntimeError::kInvalidPropertyValue;
-
 std::size_t indexOf(std::int32_t x, std::int32_t y, std::int32_t width) {
   return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
          static_cast<std::size_t>(x);
@@ -33,25 +30,8 @@ Status RasterSurface::DrawWidth(std::int16_t width) {
   if (width != penWidth_) {
     penWidth_ = width;
     dot_ = dotShape(width);
+    forgetLastMark();
   }
-  return kOk;
-}
-
-Status RasterSurface::PSet(std::int16_t flags, float x, float y, Colour colour) {
-  if (flags != kFlagsColourAbsolute) {
-    return kBadArgument;
-  }
-  if (penWidth_ == 1) {
-    // Most points of all: the one pixel that contains the point.
-    std::int32_t ix = 0;
-    std::int32_t iy = 0;
-    if (pixelWithin(x, width_, ix) && pixelWithin(y, height_, iy)) {
-      pixels_[indexOf(ix, iy, width_)] = toArgb(colour);
-      markDirty(ix, iy, ix + 1, iy + 1);
-    }
-    return kOk;
-  }
-  stampDot(x, y, toArgb(colour));
   return kOk;
 }
 
@@ -114,6 +94,7 @@ Status RasterSurface::Circle(std::int16_t flags, float x, float y, float radius,
 }
 
 Status RasterSurface::Cls() {
+  forgetLastMark();
   std::fill(pixels_.begin(), pixels_.end(), kUntouched);
   markDirty(0, 0, width_, height_);
   return kOk;
@@ -125,6 +106,7 @@ void RasterSurface::resize(std::int32_t width, std::int32_t height) {
   if (width == width_ && height == height_) {
     return;
   }
+  forgetLastMark();
   std::vector<std::uint32_t> next(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                                   kUntouched);
   const std::int32_t keepW = std::min(width, width_);
@@ -182,6 +164,9 @@ void RasterSurface::stampDot(float x, float y, std::uint32_t argb) {
   if (firstRow >= lastRow || firstColumn >= lastColumn) {
     return;  // wholly outside the area
   }
+  if (repeatsLastMark(*left, *top, argb)) {
+    return;
+  }
   for (std::int32_t row = firstRow; row < lastRow; ++row) {
     const DotRow& span = dot_[static_cast<std::size_t>(row - *top)];
     const std::int32_t x0 = std::max(*left + span.offset, 0);
@@ -211,6 +196,7 @@ void RasterSurface::fillSpan(std::int32_t y, std::int32_t x0, std::int32_t x1,
   if (y < 0 || y >= height_ || x0 >= x1) {
     return;  // outside the area: nothing changes, and it is no error
   }
+  forgetLastMark();
   auto* row = pixels_.data() + indexOf(0, y, width_);
   std::fill(row + x0, row + x1, argb);
   markDirty(x0, y, x1, y + 1);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "colour.hpp"
 #include "pixel_rules.hpp"
+#include "runtime_error.hpp"
 #include "surface.hpp"
 
 namespace handdraw {
@@ -27,11 +29,37 @@ struct PixelRect {
 class RasterSurface final : public Surface {
  public:
   static constexpr std::uint32_t kUntouched = 0;
+  // Failure statuses: a call form the program never makes, a pen width < 1.
+  static constexpr Status kBadArgument = -RuntimeError::kInvalidArgument;
+  static constexpr Status kBadPenWidth = -RuntimeError::kInvalidPropertyValue;
 
   RasterSurface(std::int32_t width, std::int32_t height);
 
   Status DrawWidth(std::int16_t width) override;
-  Status PSet(std::int16_t flags, float x, float y, Colour colour) override;
+  // Inline, and the class is final: a caller that holds a RasterSurface
+  // (the figure driver does) calls the point path directly, with no
+  // virtual dispatch, and the most common case compiles into the caller.
+  Status PSet(std::int16_t flags, float x, float y, Colour colour) override {
+    if (flags != kFlagsColourAbsolute) [[unlikely]] {
+      return kBadArgument;
+    }
+    if (penWidth_ != 1) {
+      stampDot(x, y, toArgb(colour));
+      return kOk;
+    }
+    // Most points of all: the one pixel that contains the point.
+    std::int32_t ix = 0;
+    std::int32_t iy = 0;
+    if (pixelWithin(x, width_, ix) && pixelWithin(y, height_, iy)) {
+      const std::uint32_t argb = toArgb(colour);
+      if (!repeatsLastMark(ix, iy, argb)) {
+        pixels_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(ix)] = argb;
+        markDirty(ix, iy, ix + 1, iy + 1);
+      }
+    }
+    return kOk;
+  }
   Status Line(std::int16_t flags, float x1, float y1, float x2, float y2,
               Colour colour) override;
   Status Circle(std::int16_t flags, float x, float y, float radius, Colour colour, float start,
@@ -47,8 +75,9 @@ class RasterSurface final : public Surface {
   [[nodiscard]] std::int32_t width() const { return width_; }
   [[nodiscard]] std::int32_t height() const { return height_; }
   [[nodiscard]] std::int16_t penWidth() const { return penWidth_; }
+  // Read-only: only the surface's own operations change pixels, which is what
+  // lets it skip a mark that is already there.
   [[nodiscard]] const std::uint32_t* bits() const { return pixels_.data(); }
-  [[nodiscard]] std::uint32_t* bits() { return pixels_.data(); }
   // The drawn colour at a pixel, or nothing where the pixel is untouched or
   // outside the area.
   [[nodiscard]] std::optional<Colour> colourAt(std::int32_t x, std::int32_t y) const;
@@ -67,11 +96,37 @@ class RasterSurface final : public Surface {
   void fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                 std::uint32_t argb);
   void stampDot(float x, float y, std::uint32_t argb);
+  // Consecutive points lie far closer together than a pixel, so most of them
+  // would stamp the very mark the previous point stamped. Such a mark is
+  // already in the buffer, and already in the dirty box or on the screen;
+  // stamping it again changes nothing. Any other change to the pixels or to
+  // the pen forgets the last mark.
+  bool repeatsLastMark(std::int32_t left, std::int32_t top, std::uint32_t argb) {
+    if (left == lastLeft_ && top == lastTop_ && argb == lastArgb_) {
+      return true;
+    }
+    lastLeft_ = left;
+    lastTop_ = top;
+    lastArgb_ = argb;
+    return false;
+  }
+  void forgetLastMark() { lastArgb_ = kUntouched; }
+  // Runs for every pixel plotted. Once the box covers the figure being drawn
+  // no edge moves, so tests that are almost never taken cost less than
+  // rewriting all four edges every time.
   void markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-    dirtyX0_ = std::min(dirtyX0_, x0);
-    dirtyY0_ = std::min(dirtyY0_, y0);
-    dirtyX1_ = std::max(dirtyX1_, x1);
-    dirtyY1_ = std::max(dirtyY1_, y1);
+    if (x0 < dirtyX0_) [[unlikely]] {
+      dirtyX0_ = x0;
+    }
+    if (y0 < dirtyY0_) [[unlikely]] {
+      dirtyY0_ = y0;
+    }
+    if (x1 > dirtyX1_) [[unlikely]] {
+      dirtyX1_ = x1;
+    }
+    if (y1 > dirtyY1_) [[unlikely]] {
+      dirtyY1_ = y1;
+    }
   }
 
   std::int32_t width_;
@@ -79,6 +134,10 @@ class RasterSurface final : public Surface {
   std::vector<std::uint32_t> pixels_;
   std::int16_t penWidth_ = 1;
   std::vector<DotRow> dot_;
+  // The last mark stamped; kUntouched, never a drawn colour, when there is none.
+  std::int32_t lastLeft_ = 0;
+  std::int32_t lastTop_ = 0;
+  std::uint32_t lastArgb_ = kUntouched;
   // Half-open dirty box. Empty, it is inside out, so that growing it needs
   // no test for emptiness: a plain min and max per edge.
   static constexpr std::int32_t kNoEdge = 1 << 30;
