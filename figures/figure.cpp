@@ -8,19 +8,7 @@
 
 namespace handdraw {
 
-void Figure::beforeFigureComputes(const RunContext& run) {
-  clearFloatFaults();
-  if (run.faultAt == run.operations + 1) [[unlikely]] {
-    causeFloatFaults(run.faultFlags);
-  }
-}
-
-void Figure::execute(RunContext& run, promise_type& leaf) {
-  leaf.status = apply(*run.surface, leaf.op);
-  ++run.operations;
-  --run.budget;
-  beforeFigureComputes(run);
-}
+void Figure::injectFaults(int flags) { causeFloatFaults(flags); }
 
 std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   if (finished() || limit <= 0) {
@@ -30,11 +18,13 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   RunContext& run = root.context;
   const std::int64_t before = run.operations;
   run.surface = &surface;
+  run.raster = dynamic_cast<RasterSurface*>(&surface);
   run.budget = limit;
   if (run.pending) {
     // The operation the figure stopped at is made first.
     run.pending = false;
-    execute(run, root.leaf.promise());
+    promise_type& leaf = root.leaf.promise();
+    leaf.status = execute(run, *std::exchange(leaf.pendingOp, nullptr));
   } else {
     beforeFigureComputes(run);
   }
@@ -42,6 +32,7 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
     root.leaf.resume();
   }
   run.surface = nullptr;
+  run.raster = nullptr;
   if (handle_.done()) {
     if (auto error = std::exchange(root.error, nullptr)) {
       std::rethrow_exception(error);

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "draw_op.hpp"
+#include "numeric.hpp"
+#include "surface/raster_surface.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
 
@@ -37,6 +39,9 @@ class Figure {
   // how many it may make before it has to stop.
   struct RunContext {
     Surface* surface = nullptr;
+    // The same surface when it is the raster the window draws on: points go
+    // to it directly, so its point path compiles into the figure's loop.
+    RasterSurface* raster = nullptr;
     std::int64_t budget = 0;       // operations still allowed in this run
     std::int64_t operations = 0;   // operations handed to a surface so far
     bool pending = false;          // the leaf stopped with an operation not yet made
@@ -45,7 +50,10 @@ class Figure {
   };
 
   struct promise_type {
-    DrawOp op{};
+    // The operation the figure stopped at when its run's budget ran out. It
+    // is the temporary of the suspended co_yield expression, which lives
+    // until the figure goes on after it.
+    const DrawOp* pendingOp = nullptr;
     Status status = kOk;
     std::exception_ptr error;
     promise_type* root = this;
@@ -75,17 +83,30 @@ class Figure {
     // Makes the operation at once while the run's budget lasts, so a figure
     // run straight through never suspends; once the budget is spent the
     // figure stops here and the operation is made when the next run starts.
+    //
+    // The operation is read where the figure built it, field by field: never
+    // copied as a block into the promise, because a wide load of fields just
+    // written one by one cannot be forwarded from the store buffer and
+    // stalls every point.
     struct OpAwaiter {
       promise_type* self;
-      [[nodiscard]] bool await_ready() const {
-        RunContext& run = self->root->context;
-        if (run.budget <= 0) {
-          run.pending = true;
+      RunContext* run;
+      const DrawOp* op;
+      // Runs once per point: kept in the figure's own loop.
+      //
+      // The static analyzer calls this without the yield_value() that made
+      // the awaiter, so it takes every member for uninitialised.
+      // NOLINTBEGIN(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
+      [[nodiscard, gnu::always_inline]] bool await_ready() const {
+        if (run->budget <= 0) {
+          run->pending = true;
+          self->pendingOp = op;
           return false;
         }
-        execute(run, *self);
+        self->status = execute(*run, *op);
         return true;
       }
+      // NOLINTEND(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
       void await_suspend(Handle /*unused*/) const noexcept {}
       void await_resume() const {
         if (self->status < 0) {
@@ -94,9 +115,8 @@ class Figure {
       }
     };
     OpAwaiter yield_value(const DrawOp& o) {
-      op = o;
       status = kOk;
-      return OpAwaiter{this};
+      return OpAwaiter{this, &root->context, &o};
     }
 
     struct NestedAwaiter {
@@ -160,11 +180,25 @@ class Figure {
  private:
   explicit Figure(Handle h) : handle_(h) { h.promise().leaf = h; }
   // Hands one operation to the surface and readies the floating-point status
-  // for the figure's next computation.
-  static void execute(RunContext& run, promise_type& leaf);
+  // for the figure's next computation. Inline: it runs once per point.
+  [[gnu::always_inline]] static Status execute(RunContext& run, const DrawOp& o) {
+    const Status status = o.kind == OpKind::PSet && run.raster != nullptr
+                              ? run.raster->PSet(o.flags, o.x, o.y, o.colour)
+                              : apply(*run.surface, o);
+    ++run.operations;
+    --run.budget;
+    beforeFigureComputes(run);
+    return status;
+  }
   // The float-status check must see only the figure's own arithmetic, never
   // what ran between two of its operations (the surface, the window).
-  static void beforeFigureComputes(const RunContext& run);
+  static void beforeFigureComputes(const RunContext& run) {
+    clearFloatFaults();
+    if (run.faultAt == run.operations + 1) [[unlikely]] {
+      injectFaults(run.faultFlags);
+    }
+  }
+  static void injectFaults(int flags);
   void destroy();
 
   Handle handle_;
