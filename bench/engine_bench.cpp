@@ -93,8 +93,10 @@ void scanningCoordinates(Checksum& sum) {
     const double s = checked(-6.28 / 16);
     const double beamEnd = checked(-3.14);
     for (const double a : stepping(3.14, beamEnd, s)) {
+      const double cosA = Cos(a);
+      const double sinA = Sin(a);
       for (const double r : stepping(444, 1000, 0.1)) {
-        sum.add(vAdd(8000, vMul(Cos(a), r)), vSub(1000, vMul(Sin(a), r)), QBColor(c));
+        sum.add(vAdd(8000, vMul(cosA, r)), vSub(1000, vMul(sinA, r)), QBColor(c));
       }
     }
     for (const double r : stepping(444, 666, 0.2)) {

@@ -102,9 +102,13 @@ Figure ScanningSunlight() {
     const double s = checked(-6.28 / 16);
     const double beamEnd = checked(-3.14);
     for (const double a : stepping(3.14, beamEnd, s)) {
+      // A long ray keeps its direction, so its cosine and sine are the same
+      // for every point along it.
+      const double cosA = Cos(a);
+      const double sinA = Sin(a);
       for (const double r : stepping(444, 1000, 0.1)) {
-        const double x = vAdd(8000, vMul(Cos(a), r));
-        const double y = vSub(1000, vMul(Sin(a), r));
+        const double x = vAdd(8000, vMul(cosA, r));
+        const double y = vSub(1000, vMul(sinA, r));
         co_yield op::PSet(x, y, QBColor(c));
       }
     }
