@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -305,6 +306,63 @@ TEST(RasterSurface, DirtyRegionBoundsEveryChangeSinceItWasLastTaken) {
   EXPECT_TRUE(s.takeDirty().empty());
   s.erase(PixelRect{0, 0, 5, 5});
   EXPECT_EQ(s.takeDirty(), (PixelRect{0, 0, 5, 5}));
+}
+
+// The surface skips a mark that repeats the last one. Whatever changes the
+// pixels or the pen in between must make the repeated mark draw again.
+TEST(RasterSurface, ARepeatedMarkDrawsAgainAfterAnythingChangedItsPixels) {
+  constexpr float kX = 15.0F * 10 + 3;  // inside pixel (10, 12)
+  constexpr float kY = 15.0F * 12 + 7;
+  struct Case {
+    const char* change;
+    std::int16_t width;
+    void (*between)(RasterSurface&);
+  };
+  const Case cases[] = {
+      {"erase", 1, [](RasterSurface& s) { s.erase(PixelRect{8, 8, 6, 6}); }},
+      {"erase", 3, [](RasterSurface& s) { s.erase(PixelRect{11, 13, 1, 1}); }},
+      {"Cls", 2, [](RasterSurface& s) { ASSERT_EQ(s.Cls(), kOk); }},
+      {"resize", 3,
+       [](RasterSurface& s) {
+         s.resize(5, 5);
+         s.resize(30, 30);
+       }},
+      {"box", 1,
+       [](RasterSurface& s) {
+         ASSERT_EQ(s.Line(kFlagsBox, 0.0F, kY, 400.0F, 400.0F, kYellow), kOk);
+       }},
+      {"circle dot", 3,
+       [](RasterSurface& s) {
+         ASSERT_EQ(s.Circle(kFlagsColourAbsolute, kX, kY, 0.0F, kYellow, 0, 0, 0), kOk);
+       }},
+      {"circle outline", 1,
+       [](RasterSurface& s) {
+         ASSERT_EQ(s.Circle(kFlagsColourAbsolute, kX, kY + 75.0F, 75.0F, kYellow, 0, 0, 0), kOk);
+       }},
+      {"pen width", 1, [](RasterSurface& s) { ASSERT_EQ(s.DrawWidth(3), kOk); }},
+      {"pen width back", 3,
+       [](RasterSurface& s) {
+         ASSERT_EQ(s.DrawWidth(1), kOk);
+         ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX, kY, kYellow), kOk);
+         ASSERT_EQ(s.DrawWidth(3), kOk);
+       }},
+  };
+  for (const Case& c : cases) {
+    RasterSurface reference(30, 30);
+    RasterSurface s(30, 30);
+    ASSERT_EQ(s.DrawWidth(c.width), kOk);
+    ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX, kY, kRed), kOk);
+    c.between(s);
+    // The same point again, a fraction of a twip away: the same mark.
+    ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 0.25F, kY, kRed), kOk);
+    // What the change left, with the mark drawn over it.
+    c.between(reference);
+    ASSERT_EQ(reference.DrawWidth(s.penWidth()), kOk);
+    ASSERT_EQ(reference.PSet(kFlagsColourAbsolute, kX, kY, kRed), kOk);
+    EXPECT_EQ(s.colourAt(10, 12), kRed) << c.change << " at width " << c.width;
+    EXPECT_TRUE(std::equal(s.bits(), s.bits() + 30 * 30, reference.bits()))
+        << c.change << " at width " << c.width;
+  }
 }
 
 TEST(RuntimeErrors, StatusesBecomeErrorsWithoutOverflow) {
