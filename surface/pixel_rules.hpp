@@ -57,27 +57,46 @@ inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
   return whole;
 }
 
+// Past 2^20 pixels (2^24 twips) a float no longer has the fraction bits the
+// exactness of pixelOf relies on; no raster is that large.
+constexpr std::int32_t kMaxPixels = 1 << 20;
+
+// The pixel that contains a point at 0 <= twips < 2^24: the exact floor of
+// twips / 15, from one multiply and a truncation. A float below 2^24 that is
+// not a multiple of 15 lies at least twips * 2^-24 from one, so its true
+// quotient is at least q * 2^-24 away from a whole number; scaling the
+// quotient up by 2^-40 (far more than the roundings of the constant and the
+// product, about 2^-52, and far less than that distance) lifts exact
+// multiples just above their whole number and moves no other quotient across
+// one.
+inline std::int32_t pixelOf(double twips) {
+  constexpr double kBiasedPixelsPerTwip = kPixelsPerTwip * (1.0 + 0x1p-40);
+  return static_cast<std::int32_t>(twips * kBiasedPixelsPerTwip);
+}
+
 // The pixel that contains a point, when it lies within [0, limit) pixels:
 // the same pixel markStart(twips, 1) gives, the short way, for the pen width
 // most points are drawn with. The bounds test also turns away NaN.
 inline bool pixelWithin(float twips, std::int32_t limit, std::int32_t& index) {
-  // Past 2^20 pixels (2^24 twips) a float no longer has the fraction bits
-  // the exactness argument below relies on; no raster is that large.
-  constexpr std::int32_t kMaxPixels = 1 << 20;
   const double t = twips;
   if (!(t >= 0.0 && t < static_cast<double>(std::min(limit, kMaxPixels)) * kTwipsPerPixel)) {
     return false;
   }
-  // One multiply and a truncation give the exact floor of t / 15. A float t
-  // below 2^24 twips that is not a multiple of 15 lies at least t * 2^-24
-  // twips from one, so its true quotient is at least q * 2^-24 away from a
-  // whole number; scaling the quotient up by 2^-40 (far more than the
-  // roundings of the constant and the product, about 2^-52, and far less
-  // than that distance) lifts exact multiples just above their whole number
-  // and moves no other quotient across one.
-  constexpr double kBiasedPixelsPerTwip = kPixelsPerTwip * (1.0 + 0x1p-40);
-  index = static_cast<std::int32_t>(t * kBiasedPixelsPerTwip);
+  index = pixelOf(t);
   return true;
+}
+
+// Every point whose mark starts at the pixel `start` at pen width `width`:
+// the twips from `first` up to, not including, `last`. Pixel boundaries lie
+// at multiples of 7.5 twips, exact in double.
+struct TwipSpan {
+  double first;
+  double last;
+};
+inline TwipSpan markSpan(std::int32_t start, std::int32_t width) {
+  const double offset = 0.5 - static_cast<double>(width) / 2.0;
+  const double first = (static_cast<double>(start) - offset) * kTwipsPerPixel;
+  return {first, first + kTwipsPerPixel};
 }
 
 // Whether the pixel (i, j) belongs to the outline of a circle of the given

@@ -17,11 +17,17 @@ std::size_t indexOf(std::int32_t x, std::int32_t y, std::int32_t width) {
 }
 }  // namespace
 
-RasterSurface::RasterSurface(std::int32_t width, std::int32_t height)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kUntouched),
-      dot_(dotShape(1)) {}
+RasterSurface::RasterSurface(std::int32_t width, std::int32_t height) : dot_(dotShape(1)) {
+  setSize(std::max(width, 0), std::max(height, 0));
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kUntouched);
+}
+
+void RasterSurface::setSize(std::int32_t width, std::int32_t height) {
+  width_ = width;
+  height_ = height;
+  widthTwips_ = static_cast<double>(std::min(width, kMaxPixels)) * kTwipsPerPixel;
+  heightTwips_ = static_cast<double>(std::min(height, kMaxPixels)) * kTwipsPerPixel;
+}
 
 Status RasterSurface::DrawWidth(std::int16_t width) {
   if (width < 1) {
@@ -63,12 +69,12 @@ Status RasterSurface::Circle(std::int16_t flags, float x, float y, float radius,
   if (flags != kFlagsColourAbsolute || !(radius >= 0.0F)) {
     return kBadArgument;
   }
-  const std::uint32_t argb = toArgb(colour);
   if (radius == 0.0F) {
     // A circle of no radius is a dot as wide as the pen.
-    stampDot(x, y, argb);
+    stampDot(x, y, colour);
     return kOk;
   }
+  const std::uint32_t argb = toArgb(colour);
   // The outline: pixels whose centres lie within half the pen width of the
   // circle. Only the part of the bounding box inside the area is visited.
   const double cx = x / kTwipsPerPixel;
@@ -116,8 +122,7 @@ void RasterSurface::resize(std::int32_t width, std::int32_t height) {
     std::copy(from, from + keepW, next.begin() + static_cast<std::ptrdiff_t>(indexOf(0, y, width)));
   }
   pixels_.swap(next);
-  width_ = width;
-  height_ = height;
+  setSize(width, height);
   dirtyX1_ = std::min(dirtyX1_, width_);
   dirtyY1_ = std::min(dirtyY1_, height_);
 }
@@ -150,7 +155,7 @@ PixelRect RasterSurface::takeDirty() {
   return r.empty() ? PixelRect{} : r;
 }
 
-void RasterSurface::stampDot(float x, float y, std::uint32_t argb) {
+void RasterSurface::stampDot(float x, float y, Colour colour) {
   const std::int32_t w = penWidth_;
   const auto left = markStart(x, w);
   const auto top = markStart(y, w);
@@ -164,9 +169,7 @@ void RasterSurface::stampDot(float x, float y, std::uint32_t argb) {
   if (firstRow >= lastRow || firstColumn >= lastColumn) {
     return;  // wholly outside the area
   }
-  if (repeatsLastMark(*left, *top, argb)) {
-    return;
-  }
+  const std::uint32_t argb = toArgb(colour);
   for (std::int32_t row = firstRow; row < lastRow; ++row) {
     const DotRow& span = dot_[static_cast<std::size_t>(row - *top)];
     const std::int32_t x0 = std::max(*left + span.offset, 0);
@@ -178,6 +181,7 @@ void RasterSurface::stampDot(float x, float y, std::uint32_t argb) {
   }
   // The dot's bounding box, clipped: every row spans its middle column.
   markDirty(firstColumn, firstRow, lastColumn, lastRow);
+  rememberMark(*left, *top, colour);
 }
 
 void RasterSurface::fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,

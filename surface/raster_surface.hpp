@@ -38,26 +38,31 @@ class RasterSurface final : public Surface {
   Status DrawWidth(std::int16_t width) override;
   // Inline, and the class is final: a caller that holds a RasterSurface
   // (the figure driver does) calls the point path directly, with no
-  // virtual dispatch, and the most common case compiles into the caller.
+  // virtual dispatch, and the common cases compile into the caller.
   Status PSet(std::int16_t flags, float x, float y, Colour colour) override {
     if (flags != kFlagsColourAbsolute) [[unlikely]] {
       return kBadArgument;
     }
-    if (penWidth_ != 1) {
-      stampDot(x, y, toArgb(colour));
+    const double tx = x;
+    const double ty = y;
+    if (repeatsLastMark(tx, ty, colour)) {
       return kOk;
     }
-    // Most points of all: the one pixel that contains the point.
-    std::int32_t ix = 0;
-    std::int32_t iy = 0;
-    if (pixelWithin(x, width_, ix) && pixelWithin(y, height_, iy)) {
-      const std::uint32_t argb = toArgb(colour);
-      if (!repeatsLastMark(ix, iy, argb)) {
-        pixels_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(width_) +
-                static_cast<std::size_t>(ix)] = argb;
-        markDirty(ix, iy, ix + 1, iy + 1);
-      }
+    if (penWidth_ != 1) {
+      stampDot(x, y, colour);
+      return kOk;
     }
+    // Most other points: the one pixel that contains the point. The limits
+    // turn away NaN too.
+    if (!(tx >= 0.0 && tx < widthTwips_ && ty >= 0.0 && ty < heightTwips_)) {
+      return kOk;
+    }
+    const std::int32_t ix = pixelOf(tx);
+    const std::int32_t iy = pixelOf(ty);
+    pixels_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(ix)] = toArgb(colour);
+    markDirty(ix, iy, ix + 1, iy + 1);
+    rememberMark(ix, iy, colour);
     return kOk;
   }
   Status Line(std::int16_t flags, float x1, float y1, float x2, float y2,
@@ -87,34 +92,38 @@ class RasterSurface final : public Surface {
   PixelRect takeDirty();
 
   static constexpr std::uint32_t toArgb(Colour c) {
+#if defined(__GNUC__)
+    // 0x??BBGGRR reversed is 0xRRGGBB??: three instructions per point.
+    return 0xFF000000U | (__builtin_bswap32(c) >> 8U);
+#else
     return 0xFF000000U | (static_cast<std::uint32_t>(redOf(c)) << 16U) |
            (static_cast<std::uint32_t>(greenOf(c)) << 8U) | blueOf(c);
+#endif
   }
 
  private:
   void fillSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, std::uint32_t argb);
   void fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                 std::uint32_t argb);
-  void stampDot(float x, float y, std::uint32_t argb);
+  void stampDot(float x, float y, Colour colour);
   // Consecutive points lie far closer together than a pixel, so most of them
   // would stamp the very mark the previous point stamped. Such a mark is
   // already in the buffer, and already in the dirty box or on the screen;
-  // stamping it again changes nothing. Any other change to the pixels or to
-  // the pen forgets the last mark.
-  bool repeatsLastMark(std::int32_t left, std::int32_t top, std::uint32_t argb) {
-    if (left == lastLeft_ && top == lastTop_ && argb == lastArgb_) {
-      return true;
-    }
-    lastLeft_ = left;
-    lastTop_ = top;
-    lastArgb_ = argb;
-    return false;
+  // stamping it again changes nothing. The surface remembers the twips whose
+  // mark that was, so a repeat costs four comparisons; any other change to
+  // the pixels or to the pen forgets it.
+  [[nodiscard]] bool repeatsLastMark(double x, double y, Colour colour) const {
+    return x >= mark_.x.first && x < mark_.x.last && y >= mark_.y.first && y < mark_.y.last &&
+           colour == mark_.colour;
   }
-  void forgetLastMark() { lastArgb_ = kUntouched; }
-  // Runs for every pixel plotted. Once the box covers the figure being drawn
-  // no edge moves, so tests that are almost never taken cost less than
-  // rewriting all four edges every time.
+  void rememberMark(std::int32_t left, std::int32_t top, Colour colour) {
+    mark_ = {markSpan(left, penWidth_), markSpan(top, penWidth_), colour};
+  }
+  void forgetLastMark() { mark_ = {}; }
   void markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    // Runs for every pixel plotted. Once the box covers the figure being
+    // drawn no edge moves, so tests that are almost never taken cost less
+    // than rewriting all four edges every time.
     if (x0 < dirtyX0_) [[unlikely]] {
       dirtyX0_ = x0;
     }
@@ -128,18 +137,26 @@ class RasterSurface final : public Surface {
       dirtyY1_ = y1;
     }
   }
+  void setSize(std::int32_t width, std::int32_t height);
 
-  std::int32_t width_;
-  std::int32_t height_;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  // The area's edges in twips, for the point path's bounds test.
+  double widthTwips_ = 0.0;
+  double heightTwips_ = 0.0;
   std::vector<std::uint32_t> pixels_;
   std::int16_t penWidth_ = 1;
   std::vector<DotRow> dot_;
-  // The last mark stamped; kUntouched, never a drawn colour, when there is none.
-  std::int32_t lastLeft_ = 0;
-  std::int32_t lastTop_ = 0;
-  std::uint32_t lastArgb_ = kUntouched;
+  // The last mark stamped; empty spans (nothing lies in [1, 0)) when there
+  // is none.
+  struct LastMark {
+    TwipSpan x{1.0, 0.0};
+    TwipSpan y{1.0, 0.0};
+    Colour colour = 0;
+  };
+  LastMark mark_;
   // Half-open dirty box. Empty, it is inside out, so that growing it needs
-  // no test for emptiness: a plain min and max per edge.
+  // no test for emptiness: one comparison per edge.
   static constexpr std::int32_t kNoEdge = 1 << 30;
   std::int32_t dirtyX0_ = kNoEdge;
   std::int32_t dirtyY0_ = kNoEdge;

@@ -138,6 +138,22 @@ TEST(PixelRules, PixelEdgesAndCentresAreExactAtEveryPenWidth) {
   }
 }
 
+TEST(PixelRules, AMarkSpanHoldsExactlyThePointsWhoseMarkStartsThere) {
+  for (const std::int32_t width : {1, 2, 3, 33}) {
+    for (const std::int32_t start : {-17, -1, 0, 1, 547, 999}) {
+      const TwipSpan span = markSpan(start, width);
+      const auto first = static_cast<float>(span.first);
+      const auto last = static_cast<float>(span.last);
+      ASSERT_EQ(static_cast<double>(first), span.first);  // boundaries are exact
+      ASSERT_EQ(static_cast<double>(last), span.last);
+      EXPECT_EQ(markStart(first, width), start) << start << " at width " << width;
+      EXPECT_EQ(markStart(std::nextafter(last, -1e30F), width), start);
+      EXPECT_EQ(markStart(std::nextafter(first, -1e30F), width), start - 1);
+      EXPECT_EQ(markStart(last, width), start + 1);
+    }
+  }
+}
+
 TEST(PixelRules, DotShapesAreFilledCircularAndAsWideAsThePen) {
   struct Case {
     std::int32_t width;
