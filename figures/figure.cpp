@@ -1,5 +1,6 @@
 #include "figure.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -8,7 +9,24 @@
 
 namespace handdraw {
 
-void Figure::injectFaults(int flags) { causeFloatFaults(flags); }
+void Figure::grantNext(RunContext& run) {
+  const std::int64_t done = run.operations();
+  std::int64_t next = run.remaining;
+  if (run.faultAt > done + 1) {
+    next = std::min(next, run.faultAt - 1 - done);
+  }
+  run.remaining -= next;
+  run.counted = done;
+  run.granted = next;
+  run.budget = next;
+}
+
+void Figure::budgetSpent(RunContext& run) {
+  if (run.faultAt == run.operations() + 1) {
+    causeFloatFaults(run.faultFlags);
+  }
+  grantNext(run);
+}
 
 std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   if (finished() || limit <= 0) {
@@ -16,19 +34,26 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   }
   promise_type& root = handle_.promise();
   RunContext& run = root.context;
-  const std::int64_t before = run.operations;
+  const std::int64_t before = run.operations();
   run.surface = &surface;
   run.raster = dynamic_cast<RasterSurface*>(&surface);
-  run.budget = limit;
+  run.remaining = limit;
+  grantNext(run);
+  Status status = kOk;
   if (run.pending) {
-    // The operation the figure stopped at is made first.
+    // The operation the figure stopped at is made first; the faults for
+    // the one after it were raised when the last run ended.
     run.pending = false;
-    promise_type& leaf = root.leaf.promise();
-    leaf.status = execute(run, *std::exchange(leaf.pendingOp, nullptr));
+    OpAwaiter& stopped = *std::exchange(root.leaf.promise().pending, nullptr);
+    stopped.status = execute(run, *stopped.op);
+    status = stopped.status;
   } else {
-    beforeFigureComputes(run);
+    clearFloatFaults();
+    if (run.faultAt == before + 1) {
+      causeFloatFaults(run.faultFlags);
+    }
   }
-  if (run.budget > 0 || root.leaf.promise().status < 0) {
+  if (run.budget > 0 || status < 0) {
     root.leaf.resume();
   }
   run.surface = nullptr;
@@ -38,7 +63,7 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
       std::rethrow_exception(error);
     }
   }
-  return run.operations - before;
+  return run.operations() - before;
 }
 
 void Figure::destroy() {

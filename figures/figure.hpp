@@ -42,19 +42,28 @@ class Figure {
     // The same surface when it is the raster the window draws on: points go
     // to it directly, so its point path compiles into the figure's loop.
     RasterSurface* raster = nullptr;
-    std::int64_t budget = 0;       // operations still allowed in this run
-    std::int64_t operations = 0;   // operations handed to a surface so far
-    bool pending = false;          // the leaf stopped with an operation not yet made
-    std::int64_t faultAt = 0;      // fault tests: raise faults before this operation
+    // Operations the figure may make before the driver has to step in: at
+    // the end of the run, or earlier at a fault test's point. Counting down
+    // to zero is the only bookkeeping an operation pays for.
+    std::int64_t budget = 0;
+    std::int64_t granted = 0;    // what the budget was last set to
+    std::int64_t counted = 0;    // operations made before that
+    std::int64_t remaining = 0;  // what the run allows past the current budget
+    bool pending = false;        // the leaf stopped with an operation not yet made
+    std::int64_t faultAt = 0;    // fault tests: raise faults before this operation
     int faultFlags = 0;
+
+    // Operations handed to a surface so far.
+    [[nodiscard]] std::int64_t operations() const { return counted + (granted - budget); }
   };
 
+  struct OpAwaiter;
+
   struct promise_type {
-    // The operation the figure stopped at when its run's budget ran out. It
-    // is the temporary of the suspended co_yield expression, which lives
-    // until the figure goes on after it.
-    const DrawOp* pendingOp = nullptr;
-    Status status = kOk;
+    // Where the figure stopped when its run's budget ran out: the awaiter of
+    // the suspended co_yield, which holds the operation still to be made and
+    // takes its status. It lives until the figure goes on after it.
+    OpAwaiter* pending = nullptr;
     std::exception_ptr error;
     promise_type* root = this;
     Handle leaf;                     // on the root: the innermost running figure
@@ -83,41 +92,7 @@ class Figure {
     // Makes the operation at once while the run's budget lasts, so a figure
     // run straight through never suspends; once the budget is spent the
     // figure stops here and the operation is made when the next run starts.
-    //
-    // The operation is read where the figure built it, field by field: never
-    // copied as a block into the promise, because a wide load of fields just
-    // written one by one cannot be forwarded from the store buffer and
-    // stalls every point.
-    struct OpAwaiter {
-      promise_type* self;
-      RunContext* run;
-      const DrawOp* op;
-      // Runs once per point: kept in the figure's own loop.
-      //
-      // The static analyzer calls this without the yield_value() that made
-      // the awaiter, so it takes every member for uninitialised.
-      // NOLINTBEGIN(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
-      [[nodiscard, gnu::always_inline]] bool await_ready() const {
-        if (run->budget <= 0) {
-          run->pending = true;
-          self->pendingOp = op;
-          return false;
-        }
-        self->status = execute(*run, *op);
-        return true;
-      }
-      // NOLINTEND(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
-      void await_suspend(Handle /*unused*/) const noexcept {}
-      void await_resume() const {
-        if (self->status < 0) {
-          throw RuntimeError::fromStatus(self->status);
-        }
-      }
-    };
-    OpAwaiter yield_value(const DrawOp& o) {
-      status = kOk;
-      return OpAwaiter{this, &root->context, &o};
-    }
+    OpAwaiter yield_value(const DrawOp& o) { return OpAwaiter{this, &o}; }
 
     struct NestedAwaiter {
       Handle nested;
@@ -137,6 +112,39 @@ class Figure {
       n.parent = Handle::from_promise(*this);
       root->leaf = nested.handle_;
       return NestedAwaiter{nested.handle_};
+    }
+  };
+
+  // The operation is read where the figure built it, field by field: never
+  // copied as a block, because a wide load of fields just written one by one
+  // cannot be forwarded from the store buffer and stalls every point. Its
+  // status stays in the awaiter, where the check that follows finds it.
+  struct OpAwaiter {
+    promise_type* self;
+    const DrawOp* op;
+    Status status = kOk;
+
+    // Runs once per point: kept in the figure's own loop.
+    //
+    // The static analyzer calls this without the yield_value() that made
+    // the awaiter, so it takes every member for uninitialised.
+    // NOLINTBEGIN(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
+    [[nodiscard, gnu::always_inline]] bool await_ready() {
+      RunContext& run = self->root->context;
+      if (run.budget == 0) {
+        run.pending = true;
+        self->pending = this;
+        return false;
+      }
+      status = execute(run, *op);
+      return true;
+    }
+    // NOLINTEND(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
+    void await_suspend(Handle /*unused*/) const noexcept {}
+    void await_resume() const {
+      if (status < 0) {
+        throw RuntimeError::fromStatus(status);
+      }
     }
   };
 
@@ -165,7 +173,7 @@ class Figure {
   [[nodiscard]] bool finished() const { return !handle_ || handle_.done(); }
   // Operations handed to a surface so far.
   [[nodiscard]] std::int64_t operations() const {
-    return handle_ ? handle_.promise().context.operations : 0;
+    return handle_ ? handle_.promise().context.operations() : 0;
   }
 
   // For fault tests: raise these floating-point faults just before the
@@ -185,20 +193,19 @@ class Figure {
     const Status status = o.kind == OpKind::PSet && run.raster != nullptr
                               ? run.raster->PSet(o.flags, o.x, o.y, o.colour)
                               : apply(*run.surface, o);
-    ++run.operations;
-    --run.budget;
-    beforeFigureComputes(run);
+    // The float-status check must see only the figure's own arithmetic,
+    // never what ran between two of its operations (the surface, the window).
+    clearFloatFaults();
+    if (--run.budget == 0) [[unlikely]] {
+      budgetSpent(run);
+    }
     return status;
   }
-  // The float-status check must see only the figure's own arithmetic, never
-  // what ran between two of its operations (the surface, the window).
-  static void beforeFigureComputes(const RunContext& run) {
-    clearFloatFaults();
-    if (run.faultAt == run.operations + 1) [[unlikely]] {
-      injectFaults(run.faultFlags);
-    }
-  }
-  static void injectFaults(int flags);
+  // The budget ran out: raise a fault test's faults when this is its point,
+  // and go on with what is left of the run.
+  static void budgetSpent(RunContext& run);
+  // Sets the next budget: the rest of the run, or up to a fault test's point.
+  static void grantNext(RunContext& run);
   void destroy();
 
   Handle handle_;
