@@ -9,8 +9,6 @@
 namespace handdraw {
 
 constexpr double kTwipsPerPixel = 15.0;
-// Rounded: a product with it is only ever a first estimate.
-constexpr double kPixelsPerTwip = 1.0 / kTwipsPerPixel;
 
 // Every decision about which pixels a mark covers is made here and nowhere
 // else, so the dots, box edges and circle outlines all agree.
@@ -20,83 +18,75 @@ constexpr double kPixelsPerTwip = 1.0 / kTwipsPerPixel;
 // contains p; for even w on the pixel corner nearest to p. Width 1 is the
 // single pixel containing the point.
 //
-// The floor is exact, of the true quotient twips / 15: a point that lies
-// exactly on a pixel edge or centre is never moved into the neighbouring
-// pixel by rounding.
-//
-// Returns nothing when the mark lies so far outside any raster that the index
-// would not fit in an int, or when the coordinate is not a number.
+// The rules are exact, with no rounding anywhere: for a whole number n,
+// floor(y / n) = floor(floor(y) / n), so a point's pixel follows from the
+// whole twips (or half twips) below it by integer division. A point exactly
+// on a pixel edge or centre is never moved into the neighbouring pixel.
+
+// The largest area the point rules serve, in pixels per side (far beyond any
+// window): every pixel boundary in it, a multiple of 7.5 twips, is exact in
+// single precision.
+constexpr std::int32_t kMaxPixels = 1 << 18;
+
+namespace detail {
+// floor(a / b) for b > 0, where C++ division truncates.
+constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+}  // namespace detail
+
+// Returns nothing when the mark lies so far outside any raster that its
+// index would not fit in an int, or when the coordinate is not a number.
 inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
-  const double t = twips;
-  // Where the mark's pixel boundaries lie relative to the pixel edges: a
-  // multiple of one half.
-  const double offset = 0.5 - static_cast<double>(width) / 2.0;
-  // A division per point would cost more than all the rest of plotting it,
-  // so the quotient is taken with a multiply and corrected below.
-  const double approx = t * kPixelsPerTwip + offset;
-  // Rasters are far smaller than this; the bound keeps the conversion defined
-  // and leaves room for start + width. NaN fails it too.
-  constexpr double kLimit = 1 << 30;
-  if (!(approx > -kLimit && approx < kLimit)) [[unlikely]] {
+  // Twips far beyond any raster; the bound keeps every conversion defined
+  // and turns away NaN.
+  constexpr float kLimit = 0x1p29F;
+  if (!(twips > -kLimit && twips < kLimit)) [[unlikely]] {
     return std::nullopt;
   }
-  // floor() without a library call: truncate, then step down for negative
-  // values with a fraction.
-  auto whole = static_cast<std::int32_t>(approx);
-  if (static_cast<double>(whole) > approx) {
+  // In half twips, the mark starts at pixel floor((2t + 15 (1 - w)) / 30).
+  // Doubling a float is exact; floor() without a library call.
+  const float doubled = twips * 2.0F;
+  auto whole = static_cast<std::int64_t>(doubled);
+  if (static_cast<float>(whole) > doubled) {
     --whole;
   }
-  // The multiply can miss the floor by one only where the true value is a
-  // whole number or within rounding of one. Pixel k starts at the exact twip
-  // position 15 * (k - offset), so one comparison on each side settles it.
-  if ((static_cast<double>(whole) + 1.0 - offset) * kTwipsPerPixel <= t) {
-    ++whole;
-  } else if ((static_cast<double>(whole) - offset) * kTwipsPerPixel > t) {
-    --whole;
-  }
-  return whole;
+  return static_cast<std::int32_t>(
+      detail::floorDiv(whole + 15 * (1 - static_cast<std::int64_t>(width)), 30));
 }
 
-// Past 2^20 pixels (2^24 twips) a float no longer has the fraction bits the
-// exactness of pixelOf relies on; no raster is that large.
-constexpr std::int32_t kMaxPixels = 1 << 20;
-
-// The pixel that contains a point at 0 <= twips < 2^24: the exact floor of
-// twips / 15, from one multiply and a truncation. A float below 2^24 that is
-// not a multiple of 15 lies at least twips * 2^-24 from one, so its true
-// quotient is at least q * 2^-24 away from a whole number; scaling the
-// quotient up by 2^-40 (far more than the roundings of the constant and the
-// product, about 2^-52, and far less than that distance) lifts exact
-// multiples just above their whole number and moves no other quotient across
-// one.
-inline std::int32_t pixelOf(double twips) {
-  constexpr double kBiasedPixelsPerTwip = kPixelsPerTwip * (1.0 + 0x1p-40);
-  return static_cast<std::int32_t>(twips * kBiasedPixelsPerTwip);
+// The pixel that contains a point at 0 <= twips < 2^31: the width-1 rule the
+// short way, truncation and a division by a constant.
+inline std::int32_t pixelOf(float twips) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(twips) / 15U);
 }
 
 // The pixel that contains a point, when it lies within [0, limit) pixels:
-// the same pixel markStart(twips, 1) gives, the short way, for the pen width
-// most points are drawn with. The bounds test also turns away NaN.
+// the same pixel markStart(twips, 1) gives, for the pen width most points
+// are drawn with. The bounds test also turns away NaN.
 inline bool pixelWithin(float twips, std::int32_t limit, std::int32_t& index) {
-  const double t = twips;
-  if (!(t >= 0.0 && t < static_cast<double>(std::min(limit, kMaxPixels)) * kTwipsPerPixel)) {
+  const auto end = static_cast<float>(std::min(limit, kMaxPixels) * 15);
+  if (!(twips >= 0.0F && twips < end)) {
     return false;
   }
-  index = pixelOf(t);
+  index = pixelOf(twips);
   return true;
 }
 
 // Every point whose mark starts at the pixel `start` at pen width `width`:
-// the twips from `first` up to, not including, `last`. Pixel boundaries lie
-// at multiples of 7.5 twips, exact in double.
+// the twips from `first` up to, not including, `last`. For marks that reach
+// the area of a raster of at most kMaxPixels, both are exact floats.
 struct TwipSpan {
-  double first;
-  double last;
+  float first;
+  float last;
 };
 inline TwipSpan markSpan(std::int32_t start, std::int32_t width) {
-  const double offset = 0.5 - static_cast<double>(width) / 2.0;
-  const double first = (static_cast<double>(start) - offset) * kTwipsPerPixel;
-  return {first, first + kTwipsPerPixel};
+  // 15 * start - 7.5 * (1 - w), in half twips first: whole numbers.
+  const std::int64_t halfTwips = 30 * static_cast<std::int64_t>(start) -
+                                 15 * (1 - static_cast<std::int64_t>(width));
+  const float first = static_cast<float>(halfTwips) / 2.0F;
+  return {first, first + 15.0F};
 }
 
 // Whether the pixel (i, j) belongs to the outline of a circle of the given

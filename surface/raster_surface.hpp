@@ -43,9 +43,7 @@ class RasterSurface final : public Surface {
     if (flags != kFlagsColourAbsolute) [[unlikely]] {
       return kBadArgument;
     }
-    const double tx = x;
-    const double ty = y;
-    if (repeatsLastMark(tx, ty, colour)) {
+    if (repeatsLastMark(x, y, colour)) {
       return kOk;
     }
     if (penWidth_ != 1) {
@@ -54,11 +52,11 @@ class RasterSurface final : public Surface {
     }
     // Most other points: the one pixel that contains the point. The limits
     // turn away NaN too.
-    if (!(tx >= 0.0 && tx < widthTwips_ && ty >= 0.0 && ty < heightTwips_)) {
+    if (!(x >= 0.0F && x < widthTwips_ && y >= 0.0F && y < heightTwips_)) {
       return kOk;
     }
-    const std::int32_t ix = pixelOf(tx);
-    const std::int32_t iy = pixelOf(ty);
+    const std::int32_t ix = pixelOf(x);
+    const std::int32_t iy = pixelOf(y);
     pixels_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(width_) +
             static_cast<std::size_t>(ix)] = toArgb(colour);
     markDirty(ix, iy, ix + 1, iy + 1);
@@ -112,7 +110,7 @@ class RasterSurface final : public Surface {
   // stamping it again changes nothing. The surface remembers the twips whose
   // mark that was, so a repeat costs four comparisons; any other change to
   // the pixels or to the pen forgets it.
-  [[nodiscard]] bool repeatsLastMark(double x, double y, Colour colour) const {
+  [[nodiscard]] bool repeatsLastMark(float x, float y, Colour colour) const {
     return x >= mark_.x.first && x < mark_.x.last && y >= mark_.y.first && y < mark_.y.last &&
            colour == mark_.colour;
   }
@@ -142,16 +140,16 @@ class RasterSurface final : public Surface {
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   // The area's edges in twips, for the point path's bounds test.
-  double widthTwips_ = 0.0;
-  double heightTwips_ = 0.0;
+  float widthTwips_ = 0.0F;
+  float heightTwips_ = 0.0F;
   std::vector<std::uint32_t> pixels_;
   std::int16_t penWidth_ = 1;
   std::vector<DotRow> dot_;
   // The last mark stamped; empty spans (nothing lies in [1, 0)) when there
   // is none.
   struct LastMark {
-    TwipSpan x{1.0, 0.0};
-    TwipSpan y{1.0, 0.0};
+    TwipSpan x{1.0F, 0.0F};
+    TwipSpan y{1.0F, 0.0F};
     Colour colour = 0;
   };
   LastMark mark_;

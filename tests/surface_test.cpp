@@ -142,10 +142,11 @@ TEST(PixelRules, AMarkSpanHoldsExactlyThePointsWhoseMarkStartsThere) {
   for (const std::int32_t width : {1, 2, 3, 33}) {
     for (const std::int32_t start : {-17, -1, 0, 1, 547, 999}) {
       const TwipSpan span = markSpan(start, width);
-      const auto first = static_cast<float>(span.first);
-      const auto last = static_cast<float>(span.last);
-      ASSERT_EQ(static_cast<double>(first), span.first);  // boundaries are exact
-      ASSERT_EQ(static_cast<double>(last), span.last);
+      const float first = span.first;
+      const float last = span.last;
+      // Pixel k of the mark's grid begins at 15 * (k - 0.5 + w / 2) twips.
+      ASSERT_EQ(static_cast<double>(first), 15.0 * (start - 0.5 + width / 2.0));
+      ASSERT_EQ(static_cast<double>(last), 15.0 * (start + 0.5 + width / 2.0));
       EXPECT_EQ(markStart(first, width), start) << start << " at width " << width;
       EXPECT_EQ(markStart(std::nextafter(last, -1e30F), width), start);
       EXPECT_EQ(markStart(std::nextafter(first, -1e30F), width), start - 1);
