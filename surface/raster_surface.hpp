@@ -60,7 +60,16 @@ class RasterSurface final : public Surface {
     pixels_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(width_) +
             static_cast<std::size_t>(ix)] = toArgb(colour);
     markDirty(ix, iy, ix + 1, iy + 1);
-    rememberMark(ix, iy, colour);
+    // Only a pixel plotted twice in a row is worth remembering by its twips:
+    // interleaved rays move on every point and would pay for spans they
+    // never use. Otherwise the remembered mark may just have been painted
+    // over, so it is forgotten.
+    if (ix == lastPixel_.x && iy == lastPixel_.y) {
+      rememberMark(ix, iy, colour);
+    } else {
+      mark_.x = kNoSpan;
+    }
+    lastPixel_ = {ix, iy};
     return kOk;
   }
   Status Line(std::int16_t flags, float x1, float y1, float x2, float y2,
@@ -117,7 +126,10 @@ class RasterSurface final : public Surface {
   void rememberMark(std::int32_t left, std::int32_t top, Colour colour) {
     mark_ = {markSpan(left, penWidth_), markSpan(top, penWidth_), colour};
   }
-  void forgetLastMark() { mark_ = {}; }
+  void forgetLastMark() {
+    mark_ = {};
+    lastPixel_ = {};
+  }
   void markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
     // Runs for every pixel plotted. Once the box covers the figure being
     // drawn no edge moves, so tests that are almost never taken cost less
@@ -145,14 +157,20 @@ class RasterSurface final : public Surface {
   std::vector<std::uint32_t> pixels_;
   std::int16_t penWidth_ = 1;
   std::vector<DotRow> dot_;
-  // The last mark stamped; empty spans (nothing lies in [1, 0)) when there
-  // is none.
+  // The last mark stamped; empty spans when there is none.
+  static constexpr TwipSpan kNoSpan{1.0F, 0.0F};  // nothing lies in [1, 0)
   struct LastMark {
-    TwipSpan x{1.0F, 0.0F};
-    TwipSpan y{1.0F, 0.0F};
+    TwipSpan x = kNoSpan;
+    TwipSpan y = kNoSpan;
     Colour colour = 0;
   };
   LastMark mark_;
+  // The pixel the last one-pixel point plotted, remembered cheaply.
+  struct Pixel {
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+  };
+  Pixel lastPixel_;
   // Half-open dirty box. Empty, it is inside out, so that growing it needs
   // no test for emptiness: one comparison per edge.
   static constexpr std::int32_t kNoEdge = 1 << 30;

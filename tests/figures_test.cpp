@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -297,6 +298,46 @@ TEST(FigureRuns, TwoRunsInARowLeaveTheSamePixelsAsOne) {
               std::vector<std::uint32_t>(twice.bits(), twice.bits() + 820 * 560))
         << figureName(id);
     EXPECT_EQ(once.penWidth(), id == FigureId::Sketch ? 2 : 1);
+  }
+}
+
+// Hands every operation to a raster surface, but makes it forget its last
+// mark before each point, so that no point is ever skipped as a repeat.
+class NothingSkippedSurface final : public Surface {
+ public:
+  explicit NothingSkippedSurface(RasterSurface& raster) : raster_(raster) {}
+  Status DrawWidth(std::int16_t width) override { return raster_.DrawWidth(width); }
+  Status PSet(std::int16_t flags, float x, float y, Colour colour) override {
+    const std::int16_t width = raster_.penWidth();
+    // Changing the pen forgets the last mark.
+    EXPECT_EQ(raster_.DrawWidth(width == 1 ? 2 : 1), kOk);
+    EXPECT_EQ(raster_.DrawWidth(width), kOk);
+    return raster_.PSet(flags, x, y, colour);
+  }
+  Status Line(std::int16_t flags, float x1, float y1, float x2, float y2,
+              Colour colour) override {
+    return raster_.Line(flags, x1, y1, x2, y2, colour);
+  }
+  Status Circle(std::int16_t flags, float x, float y, float radius, Colour colour, float start,
+                float end, float aspect) override {
+    return raster_.Circle(flags, x, y, radius, colour, start, end, aspect);
+  }
+  Status Cls() override { return raster_.Cls(); }
+
+ private:
+  RasterSurface& raster_;
+};
+
+TEST(FigureRuns, SkippingRepeatedMarksLeavesTheSamePixelsAsDrawingEveryPoint) {
+  for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
+    RasterSurface fast(820, 560);
+    RasterSurface everyPoint(820, 560);
+    NothingSkippedSurface slow(everyPoint);
+    makeFigure(id).run(fast);
+    makeFigure(id).run(slow);
+    EXPECT_GT(fast.drawnPixelCount(), 1000) << figureName(id);
+    EXPECT_TRUE(std::equal(fast.bits(), fast.bits() + 820 * 560, everyPoint.bits()))
+        << figureName(id);
   }
 }
 

@@ -363,16 +363,30 @@ TEST(RasterSurface, ARepeatedMarkDrawsAgainAfterAnythingChangedItsPixels) {
          ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX, kY, kYellow), kOk);
          ASSERT_EQ(s.DrawWidth(3), kOk);
        }},
+      // Another point elsewhere, then the same pixel in another colour.
+      {"point elsewhere, then over it", 1,
+       [](RasterSurface& s) {
+         ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 60.0F, kY, kYellow), kOk);
+         ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 1.0F, kY, kYellow), kOk);
+       }},
+      {"dot elsewhere, then over it", 3,
+       [](RasterSurface& s) {
+         ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 90.0F, kY, kYellow), kOk);
+         ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 1.0F, kY, kYellow), kOk);
+       }},
   };
   for (const Case& c : cases) {
     RasterSurface reference(30, 30);
     RasterSurface s(30, 30);
     ASSERT_EQ(s.DrawWidth(c.width), kOk);
+    // Twice: a mark plotted twice in a row is surely remembered.
     ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX, kY, kRed), kOk);
+    ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 0.5F, kY, kRed), kOk);
     c.between(s);
     // The same point again, a fraction of a twip away: the same mark.
     ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 0.25F, kY, kRed), kOk);
     // What the change left, with the mark drawn over it.
+    ASSERT_EQ(reference.DrawWidth(c.width), kOk);
     c.between(reference);
     ASSERT_EQ(reference.DrawWidth(s.penWidth()), kOk);
     ASSERT_EQ(reference.PSet(kFlagsColourAbsolute, kX, kY, kRed), kOk);
