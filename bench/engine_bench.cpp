@@ -5,6 +5,9 @@
 //                               raster surface, as the window runs it
 //   BM_Coordinates/<figure>     the same loops and arithmetic, each point only
 //                               folded into a checksum: the floor
+//   BM_BarePixels/<figure>      the same loops, each point writing the one
+//                               pixel that contains it and nothing else: the
+//                               least any raster can add to the floor
 //   BM_QPainterPoints/<figure>  the same operations drawn with QPainter on a
 //                               QImage, one drawPoint per point
 
@@ -15,10 +18,12 @@
 #include <QPen>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "figures/figures.hpp"
 #include "figures/numeric.hpp"
 #include "surface/colour.hpp"
+#include "surface/pixel_rules.hpp"
 #include "surface/raster_surface.hpp"
 
 namespace handdraw {
@@ -29,6 +34,95 @@ constexpr int kAreaHeight = 700;
 
 // ----------------------------------------------------------------- floor
 
+// The figures' loops and arithmetic with nothing around them: each point
+// goes straight to a sink.
+template <typename Sink>
+void sketchPoints(Sink& sink) {
+  for (const std::int16_t c : colourCycle(14, -1, 9)) {
+    for (const double x : stepping(2500, 5200, 0.2)) {
+      sink.add(x, vSub(3700, vDiv(vMul(x, Sin(vDiv(x, 310))), 20)), QBColor(c));
+    }
+  }
+  for (const std::int16_t c : colourCycle(9, 1, 14)) {
+    const double h = checked(-3.14 / 9999);
+    for (const double t : stepping(3.14, 0, h)) {
+      sink.add(checked(Cos(t) * 1700 + 5600), checked(4400 - Sin(t) * 450), QBColor(c));
+    }
+  }
+  for (const std::int16_t c : colourCycle(14, -1, 9)) {
+    for (const std::int16_t xc : stepping(4600, 6600, 400)) {
+      const double h = checked(-3.14 / 5555);
+      for (const double t : stepping(3.14, 0, h)) {
+        sink.add(vAdd(xc, checked(Cos(t) * 200)), checked(4400 - Sin(t) * 280), QBColor(c));
+      }
+    }
+  }
+}
+
+template <typename Sink>
+void ringPoints(Sink& sink) {
+  for (const std::int16_t c : colourCycle(9, 1, 15)) {
+    const double h = checked(-6.28 / 9999.0);
+    const double end = checked(-3.14);
+    for (const double a : stepping(3.14, end, h)) {
+      sink.add(checked(Cos(a) * 260 + 8000), checked(1000 - Sin(a) * 260), QBColor(c));
+    }
+  }
+}
+
+template <typename Sink>
+void radiatingPoints(Sink& sink) {
+  ringPoints(sink);
+  for (const std::int16_t c : colourCycle(9, 1, 16)) {
+    for (const double r : stepping(444, 1000, 0.4)) {
+      const double k = checked(6.283192 / 32);
+      const double end = checked(6.283192);
+      for (const double a : stepping(0, end, k)) {
+        sink.add(vAdd(8000, vMul(Cos(a), r)), vAdd(1000, vMul(Sin(a), r)), QBColor(c));
+      }
+    }
+  }
+}
+
+template <typename Sink>
+void scanningPoints(Sink& sink) {
+  ringPoints(sink);
+  for (const std::int16_t c : colourCycle(9, 1, 16)) {
+    const double s = checked(-6.28 / 16);
+    const double beamEnd = checked(-3.14);
+    for (const double a : stepping(3.14, beamEnd, s)) {
+      const double cosA = Cos(a);
+      const double sinA = Sin(a);
+      for (const double r : stepping(444, 1000, 0.1)) {
+        sink.add(vAdd(8000, vMul(cosA, r)), vSub(1000, vMul(sinA, r)), QBColor(c));
+      }
+    }
+    for (const double r : stepping(444, 666, 0.2)) {
+      const double q = checked(-6.28 / 64);
+      const double end = checked(-3.14);
+      for (const double a : stepping(3.14, end, q)) {
+        sink.add(vAdd(8000, vMul(Cos(a), r)), vSub(1000, vMul(Sin(a), r)), QBColor(c));
+      }
+    }
+  }
+}
+
+template <typename Sink>
+void pointsOf(FigureId id, Sink& sink) {
+  switch (id) {
+    case FigureId::Sketch:
+      sketchPoints(sink);
+      return;
+    case FigureId::Radiating:
+      radiatingPoints(sink);
+      return;
+    case FigureId::Scanning:
+      scanningPoints(sink);
+      return;
+  }
+}
+
+// The floor: each point's coordinates and colour folded into a checksum.
 struct Checksum {
   std::uint64_t value = 0;
   void add(double x, double y, Colour c) {
@@ -42,80 +136,42 @@ struct Checksum {
   }
 };
 
-void sketchCoordinates(Checksum& sum) {
-  for (const std::int16_t c : colourCycle(14, -1, 9)) {
-    for (const double x : stepping(2500, 5200, 0.2)) {
-      sum.add(x, vSub(3700, vDiv(vMul(x, Sin(vDiv(x, 310))), 20)), QBColor(c));
-    }
-  }
-  for (const std::int16_t c : colourCycle(9, 1, 14)) {
-    const double h = checked(-3.14 / 9999);
-    for (const double t : stepping(3.14, 0, h)) {
-      sum.add(checked(Cos(t) * 1700 + 5600), checked(4400 - Sin(t) * 450), QBColor(c));
-    }
-  }
-  for (const std::int16_t c : colourCycle(14, -1, 9)) {
-    for (const std::int16_t xc : stepping(4600, 6600, 400)) {
-      const double h = checked(-3.14 / 5555);
-      for (const double t : stepping(3.14, 0, h)) {
-        sum.add(vAdd(xc, checked(Cos(t) * 200)), checked(4400 - Sin(t) * 280), QBColor(c));
-      }
-    }
-  }
-}
-
-void ringCoordinates(Checksum& sum) {
-  for (const std::int16_t c : colourCycle(9, 1, 15)) {
-    const double h = checked(-6.28 / 9999.0);
-    const double end = checked(-3.14);
-    for (const double a : stepping(3.14, end, h)) {
-      sum.add(checked(Cos(a) * 260 + 8000), checked(1000 - Sin(a) * 260), QBColor(c));
-    }
-  }
-}
-
-void radiatingCoordinates(Checksum& sum) {
-  ringCoordinates(sum);
-  for (const std::int16_t c : colourCycle(9, 1, 16)) {
-    for (const double r : stepping(444, 1000, 0.4)) {
-      const double k = checked(6.283192 / 32);
-      const double end = checked(6.283192);
-      for (const double a : stepping(0, end, k)) {
-        sum.add(vAdd(8000, vMul(Cos(a), r)), vAdd(1000, vMul(Sin(a), r)), QBColor(c));
-      }
-    }
-  }
-}
-
-void scanningCoordinates(Checksum& sum) {
-  ringCoordinates(sum);
-  for (const std::int16_t c : colourCycle(9, 1, 16)) {
-    const double s = checked(-6.28 / 16);
-    const double beamEnd = checked(-3.14);
-    for (const double a : stepping(3.14, beamEnd, s)) {
-      const double cosA = Cos(a);
-      const double sinA = Sin(a);
-      for (const double r : stepping(444, 1000, 0.1)) {
-        sum.add(vAdd(8000, vMul(cosA, r)), vSub(1000, vMul(sinA, r)), QBColor(c));
-      }
-    }
-    for (const double r : stepping(444, 666, 0.2)) {
-      const double q = checked(-6.28 / 64);
-      const double end = checked(-3.14);
-      for (const double a : stepping(3.14, end, q)) {
-        sum.add(vAdd(8000, vMul(Cos(a), r)), vSub(1000, vMul(Sin(a), r)), QBColor(c));
-      }
-    }
-  }
-}
-
-void BM_Coordinates(benchmark::State& state, void (*figure)(Checksum&)) {
+void BM_Coordinates(benchmark::State& state, FigureId id) {
   for (auto _ : state) {
     static_cast<void>(_);
     Checksum sum;
-    figure(sum);
+    pointsOf(id, sum);
     benchmark::DoNotOptimize(sum.value);
   }
+}
+
+// The least any raster can add: each point writes the one pixel that
+// contains it, whatever the pen, with no sequencing, no status, no dirty
+// box and nothing skipped.
+class BarePixels {
+ public:
+  BarePixels() : pixels_(static_cast<std::size_t>(kAreaWidth) * kAreaHeight) {}
+  void add(double x, double y, Colour c) {
+    const float fx = toSingle(x);
+    const float fy = toSingle(y);
+    if (fx >= 0.0F && fx < kAreaWidth * 15.0F && fy >= 0.0F && fy < kAreaHeight * 15.0F) {
+      pixels_[static_cast<std::size_t>(pixelOf(fy)) * kAreaWidth + pixelOf(fx)] =
+          RasterSurface::toArgb(c);
+    }
+  }
+  [[nodiscard]] const std::uint32_t* data() const { return pixels_.data(); }
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+};
+
+void BM_BarePixels(benchmark::State& state, FigureId id) {
+  BarePixels pixels;
+  for (auto _ : state) {
+    static_cast<void>(_);
+    pointsOf(id, pixels);
+  }
+  benchmark::DoNotOptimize(pixels.data());
 }
 
 // ---------------------------------------------------------------- engine
@@ -214,9 +270,12 @@ BENCHMARK_CAPTURE(BM_Render, scanning, FigureId::Scanning)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_Sequence, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sequence, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sequence, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Coordinates, sketch, sketchCoordinates)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Coordinates, radiating, radiatingCoordinates)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Coordinates, scanning, scanningCoordinates)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Coordinates, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Coordinates, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Coordinates, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BarePixels, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BarePixels, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BarePixels, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QPainterPoints, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QPainterPoints, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QPainterPoints, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
