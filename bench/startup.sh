@@ -7,29 +7,44 @@
 set -eu
 exe=${1:-build/release/app/handdraw}
 runs=${2:-11}
+cleanup=""
+trap 'eval "$cleanup"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   display=":$(( $$ % 400 + 900 ))"
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb' EXIT
+  cleanup="kill $! 2>/dev/null || true; $cleanup"
   export DISPLAY="$display"
   until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
 fi
-title="模拟手工画图 Torvane 2006.11."
+
+# One X client, connected before the first start, reports every top-level
+# window mapped on the screen. Asking the server again and again with a new
+# client for each question would compete with the program's own connection
+# while it starts, and on some machines make that connection fail.
+events=$(mktemp)
+stdbuf -oL xev -root -event substructure -event property >"$events" 2>/dev/null &
+cleanup="kill $! 2>/dev/null || true; rm -f '$events'; $cleanup"
+# Ready once it sees a property change on the root window.
+until grep -q '^PropertyNotify' "$events"; do
+  xprop -root -f _HANDDRAW_STARTUP_PROBE 8s -set _HANDDRAW_STARTUP_PROBE ready
+  sleep 0.05
+done
+mapped() { grep -c '^MapNotify' "$events" || true; }
+
 times=""
 peak=0
 i=0
 while [ "$i" -lt "$runs" ]; do
+  before=$(mapped)
   start=$(date +%s%N)
   "$exe" &
   pid=$!
-  tries=0
-  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 2000 ] || ! kill -0 "$pid" 2>/dev/null; then
-      echo "startup: the window did not appear" >&2
+  until [ "$(mapped)" -gt "$before" ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "startup: the window did not appear (start $((i + 1)))" >&2
       exit 1
     fi
+    sleep 0.001
   done
   end=$(date +%s%N)
   sleep 0.3
