@@ -184,8 +184,12 @@ void causeFloatFaults(int flags);
 
 // Passes a freshly computed value through the float-status check.
 inline double checked(double value) {
-#if defined(__GNUC__)
-  // Make sure the value is computed before the flags are sampled.
+#if defined(HANDDRAW_SSE_STATUS) && defined(__GNUC__)
+  // Make sure the value is computed before the flags are sampled: the empty
+  // statement takes it in an SSE register, and reading MXCSR is never moved
+  // above it. No memory clobber, so a figure's state stays in registers.
+  __asm__ volatile("" : "+x"(value));
+#elif defined(__GNUC__)
   __asm__ volatile("" : "+m"(value) : : "memory");
 #endif
   if (const int flags = floatFaults(); flags != 0) {
