@@ -57,9 +57,14 @@ inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
 }
 
 // The pixel that contains a point at 0 <= twips < 2^31: the width-1 rule the
-// short way, truncation and a division by a constant.
+// short way, truncation and a division by 15. The division is spelled as the
+// multiply and shift it stands for (exact for every 32-bit n: 0x88888889 is
+// 2^35 / 15 rounded up), because a compiler that judges the code cold, as
+// GCC does inside a large coroutine, emits a real divide, several times
+// slower than the rest of the point.
 inline std::int32_t pixelOf(float twips) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(twips) / 15U);
+  const auto n = static_cast<std::uint64_t>(static_cast<std::uint32_t>(twips));
+  return static_cast<std::int32_t>((n * 0x88888889U) >> 35U);
 }
 
 // The pixel that contains a point, when it lies within [0, limit) pixels:
