@@ -25,6 +25,25 @@ struct DrawOp {
   friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 
+// A point in the form the figures make most: what the surface needs and no
+// more, so that building one costs a figure next to nothing.
+struct PointOp {
+  float x;
+  float y;
+  Colour colour;
+
+  // Implicit: a point is a drawing operation, wherever one is recorded.
+  operator DrawOp() const {
+    DrawOp o;
+    o.kind = OpKind::PSet;
+    o.flags = kFlagsColourAbsolute;
+    o.x = x;
+    o.y = y;
+    o.colour = colour;
+    return o;
+  }
+};
+
 // The operations in the forms the figures call them.
 namespace op {
 
@@ -36,14 +55,8 @@ inline DrawOp DrawWidth(std::int16_t width) {
 }
 
 // A point in double precision, narrowed to single as the last step.
-inline DrawOp PSet(double x, double y, Colour colour) {
-  DrawOp o;
-  o.kind = OpKind::PSet;
-  o.flags = kFlagsColourAbsolute;
-  o.x = static_cast<float>(x);
-  o.y = static_cast<float>(y);
-  o.colour = colour;
-  return o;
+inline PointOp PSet(double x, double y, Colour colour) {
+  return {static_cast<float>(x), static_cast<float>(y), colour};
 }
 
 // The outline of the box with the two given corners.

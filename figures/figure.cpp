@@ -44,9 +44,9 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
     // The operation the figure stopped at is made first; the faults for
     // the one after it were raised when the last run ended.
     run.pending = false;
-    OpAwaiter& stopped = *std::exchange(root.leaf.promise().pending, nullptr);
-    stopped.status = execute(run, *stopped.op);
-    status = stopped.status;
+    promise_type& leaf = root.leaf.promise();
+    status = std::min(execute(run, leaf.pendingOp), kOk);
+    *std::exchange(leaf.pendingStatus, nullptr) = status;
   } else {
     clearFloatFaults();
     if (run.faultAt == before + 1) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -57,13 +58,28 @@ class Figure {
     [[nodiscard]] std::int64_t operations() const { return counted + (granted - budget); }
   };
 
-  struct OpAwaiter;
+  // What a co_yield of an operation waits on: nothing, unless the run's
+  // budget ran out and the operation is left for the next run. Only the
+  // status lives in it, so a point costs the figure one store here.
+  struct OpAwaiter {
+    // Never a status: operations answer with 0 or a negative error.
+    static constexpr Status kStopped = 1;
+    Status status;
+
+    [[nodiscard]] bool await_ready() const noexcept { return status != kStopped; }
+    void await_suspend(Handle figure) noexcept { figure.promise().pendingStatus = &status; }
+    void await_resume() const {
+      if (status < 0) {
+        throw RuntimeError::fromStatus(status);
+      }
+    }
+  };
 
   struct promise_type {
-    // Where the figure stopped when its run's budget ran out: the awaiter of
-    // the suspended co_yield, which holds the operation still to be made and
-    // takes its status. It lives until the figure goes on after it.
-    OpAwaiter* pending = nullptr;
+    // The operation the figure stopped at when its run's budget ran out, and
+    // where its status goes: the awaiter of the suspended co_yield.
+    DrawOp pendingOp{};
+    Status* pendingStatus = nullptr;
     std::exception_ptr error;
     promise_type* root = this;
     Handle leaf;                     // on the root: the innermost running figure
@@ -92,7 +108,26 @@ class Figure {
     // Makes the operation at once while the run's budget lasts, so a figure
     // run straight through never suspends; once the budget is spent the
     // figure stops here and the operation is made when the next run starts.
-    OpAwaiter yield_value(const DrawOp& o) { return OpAwaiter{this, &o}; }
+    [[gnu::always_inline]] OpAwaiter yield_value(const DrawOp& o) { return submit(o); }
+    [[gnu::always_inline]] OpAwaiter yield_value(const PointOp& o) { return submit(o); }
+
+    // Runs once per point: kept in the figure's own loop.
+    //
+    // The static analyzer does not model a coroutine's promise, so it takes
+    // its members for uninitialised.
+    // NOLINTBEGIN(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
+    template <typename Op>
+    [[gnu::always_inline]] OpAwaiter submit(const Op& o) {
+      RunContext& run = root->context;
+      if (run.budget == 0) {
+        run.pending = true;
+        pendingOp = o;
+        return OpAwaiter{OpAwaiter::kStopped};
+      }
+      // A status above 0 is no failure either; it is kept apart from kStopped.
+      return OpAwaiter{std::min(execute(run, o), kOk)};
+    }
+    // NOLINTEND(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
 
     struct NestedAwaiter {
       Handle nested;
@@ -112,39 +147,6 @@ class Figure {
       n.parent = Handle::from_promise(*this);
       root->leaf = nested.handle_;
       return NestedAwaiter{nested.handle_};
-    }
-  };
-
-  // The operation is read where the figure built it, field by field: never
-  // copied as a block, because a wide load of fields just written one by one
-  // cannot be forwarded from the store buffer and stalls every point. Its
-  // status stays in the awaiter, where the check that follows finds it.
-  struct OpAwaiter {
-    promise_type* self;
-    const DrawOp* op;
-    Status status = kOk;
-
-    // Runs once per point: kept in the figure's own loop.
-    //
-    // The static analyzer calls this without the yield_value() that made
-    // the awaiter, so it takes every member for uninitialised.
-    // NOLINTBEGIN(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
-    [[nodiscard, gnu::always_inline]] bool await_ready() {
-      RunContext& run = self->root->context;
-      if (run.budget == 0) {
-        run.pending = true;
-        self->pending = this;
-        return false;
-      }
-      status = execute(run, *op);
-      return true;
-    }
-    // NOLINTEND(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
-    void await_suspend(Handle /*unused*/) const noexcept {}
-    void await_resume() const {
-      if (status < 0) {
-        throw RuntimeError::fromStatus(status);
-      }
     }
   };
 
@@ -193,13 +195,23 @@ class Figure {
     const Status status = o.kind == OpKind::PSet && run.raster != nullptr
                               ? run.raster->PSet(o.flags, o.x, o.y, o.colour)
                               : apply(*run.surface, o);
+    afterOperation(run);
+    return status;
+  }
+  [[gnu::always_inline]] static Status execute(RunContext& run, const PointOp& p) {
+    const Status status = run.raster != nullptr
+                              ? run.raster->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour)
+                              : run.surface->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour);
+    afterOperation(run);
+    return status;
+  }
+  [[gnu::always_inline]] static void afterOperation(RunContext& run) {
     // The float-status check must see only the figure's own arithmetic,
     // never what ran between two of its operations (the surface, the window).
     clearFloatFaults();
     if (--run.budget == 0) [[unlikely]] {
       budgetSpent(run);
     }
-    return status;
   }
   // The budget ran out: raise a fault test's faults when this is its point,
   // and go on with what is left of the run.

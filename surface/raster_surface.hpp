@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -158,7 +159,8 @@ class RasterSurface final : public Surface {
   std::int16_t penWidth_ = 1;
   std::vector<DotRow> dot_;
   // The last mark stamped; empty spans when there is none.
-  static constexpr TwipSpan kNoSpan{1.0F, 0.0F};  // nothing lies in [1, 0)
+  // Nothing lies in it, and the first comparison already says so.
+  static constexpr TwipSpan kNoSpan{std::numeric_limits<float>::infinity(), 0.0F};
   struct LastMark {
     TwipSpan x = kNoSpan;
     TwipSpan y = kNoSpan;
