@@ -34,25 +34,14 @@ struct PointOp {
 
   // Implicit: a point is a drawing operation, wherever one is recorded.
   operator DrawOp() const {
-    DrawOp o;
-    o.kind = OpKind::PSet;
-    o.flags = kFlagsColourAbsolute;
-    o.x = x;
-    o.y = y;
-    o.colour = colour;
-    return o;
+    return {.kind = OpKind::PSet, .flags = kFlagsColourAbsolute, .x = x, .y = y, .colour = colour};
   }
 };
 
 // The operations in the forms the figures call them.
 namespace op {
 
-inline DrawOp DrawWidth(std::int16_t width) {
-  DrawOp o;
-  o.kind = OpKind::DrawWidth;
-  o.width = width;
-  return o;
-}
+inline DrawOp DrawWidth(std::int16_t width) { return {.kind = OpKind::DrawWidth, .width = width}; }
 
 // A point in double precision, narrowed to single as the last step.
 inline PointOp PSet(double x, double y, Colour colour) {
@@ -61,27 +50,23 @@ inline PointOp PSet(double x, double y, Colour colour) {
 
 // The outline of the box with the two given corners.
 inline DrawOp LineBox(float x1, float y1, float x2, float y2, Colour colour) {
-  DrawOp o;
-  o.kind = OpKind::Line;
-  o.flags = kFlagsBox;
-  o.x = x1;
-  o.y = y1;
-  o.x2 = x2;
-  o.y2 = y2;
-  o.colour = colour;
-  return o;
+  return {.kind = OpKind::Line,
+          .flags = kFlagsBox,
+          .x = x1,
+          .y = y1,
+          .x2 = x2,
+          .y2 = y2,
+          .colour = colour};
 }
 
 // A whole circle: start, end and aspect are not given and go as 0.
 inline DrawOp Circle(float x, float y, float radius, Colour colour) {
-  DrawOp o;
-  o.kind = OpKind::Circle;
-  o.flags = kFlagsColourAbsolute;
-  o.x = x;
-  o.y = y;
-  o.radius = radius;
-  o.colour = colour;
-  return o;
+  return {.kind = OpKind::Circle,
+          .flags = kFlagsColourAbsolute,
+          .x = x,
+          .y = y,
+          .radius = radius,
+          .colour = colour};
 }
 
 }  // namespace op

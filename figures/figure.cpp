@@ -21,10 +21,14 @@ void Figure::grantNext(RunContext& run) {
   run.budget = next;
 }
 
-void Figure::budgetSpent(RunContext& run) {
+void Figure::raiseDueFaults(const RunContext& run) {
   if (run.faultAt == run.operations() + 1) {
     causeFloatFaults(run.faultFlags);
   }
+}
+
+void Figure::budgetSpent(RunContext& run) {
+  raiseDueFaults(run);
   grantNext(run);
 }
 
@@ -40,18 +44,15 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   run.remaining = limit;
   grantNext(run);
   Status status = kOk;
-  if (run.pending) {
+  promise_type& leaf = root.leaf.promise();
+  if (leaf.pendingStatus != nullptr) {
     // The operation the figure stopped at is made first; the faults for
     // the one after it were raised when the last run ended.
-    run.pending = false;
-    promise_type& leaf = root.leaf.promise();
-    status = std::min(execute(run, leaf.pendingOp), kOk);
+    status = execute(run, leaf.pendingOp);
     *std::exchange(leaf.pendingStatus, nullptr) = status;
   } else {
     clearFloatFaults();
-    if (run.faultAt == before + 1) {
-      causeFloatFaults(run.faultFlags);
-    }
+    raiseDueFaults(run);
   }
   if (run.budget > 0 || status < 0) {
     root.leaf.resume();

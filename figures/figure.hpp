@@ -50,7 +50,6 @@ class Figure {
     std::int64_t granted = 0;    // what the budget was last set to
     std::int64_t counted = 0;    // operations made before that
     std::int64_t remaining = 0;  // what the run allows past the current budget
-    bool pending = false;        // the leaf stopped with an operation not yet made
     std::int64_t faultAt = 0;    // fault tests: raise faults before this operation
     int faultFlags = 0;
 
@@ -77,7 +76,8 @@ class Figure {
 
   struct promise_type {
     // The operation the figure stopped at when its run's budget ran out, and
-    // where its status goes: the awaiter of the suspended co_yield.
+    // where its status goes: the awaiter of the suspended co_yield. Set only
+    // while the figure waits there.
     DrawOp pendingOp{};
     Status* pendingStatus = nullptr;
     std::exception_ptr error;
@@ -120,12 +120,10 @@ class Figure {
     [[gnu::always_inline]] OpAwaiter submit(const Op& o) {
       RunContext& run = root->context;
       if (run.budget == 0) {
-        run.pending = true;
         pendingOp = o;
         return OpAwaiter{OpAwaiter::kStopped};
       }
-      // A status above 0 is no failure either; it is kept apart from kStopped.
-      return OpAwaiter{std::min(execute(run, o), kOk)};
+      return OpAwaiter{execute(run, o)};
     }
     // NOLINTEND(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
 
@@ -192,27 +190,28 @@ class Figure {
   // Hands one operation to the surface and readies the floating-point status
   // for the figure's next computation. Inline: it runs once per point.
   [[gnu::always_inline]] static Status execute(RunContext& run, const DrawOp& o) {
-    const Status status = o.kind == OpKind::PSet && run.raster != nullptr
-                              ? run.raster->PSet(o.flags, o.x, o.y, o.colour)
-                              : apply(*run.surface, o);
-    afterOperation(run);
-    return status;
+    return afterOperation(run, o.kind == OpKind::PSet && run.raster != nullptr
+                                   ? run.raster->PSet(o.flags, o.x, o.y, o.colour)
+                                   : apply(*run.surface, o));
   }
   [[gnu::always_inline]] static Status execute(RunContext& run, const PointOp& p) {
-    const Status status = run.raster != nullptr
-                              ? run.raster->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour)
-                              : run.surface->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour);
-    afterOperation(run);
-    return status;
+    return afterOperation(
+        run, run.raster != nullptr ? run.raster->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour)
+                                   : run.surface->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour));
   }
-  [[gnu::always_inline]] static void afterOperation(RunContext& run) {
+  [[gnu::always_inline]] static Status afterOperation(RunContext& run, Status status) {
     // The float-status check must see only the figure's own arithmetic,
     // never what ran between two of its operations (the surface, the window).
     clearFloatFaults();
     if (--run.budget == 0) [[unlikely]] {
       budgetSpent(run);
     }
+    // A status above 0 is no failure either; it is kept apart from kStopped.
+    return std::min(status, kOk);
   }
+  // Fault tests: raises the faults when the figure is about to compute the
+  // operation they were set for.
+  static void raiseDueFaults(const RunContext& run);
   // The budget ran out: raise a fault test's faults when this is its point,
   // and go on with what is left of the run.
   static void budgetSpent(RunContext& run);

@@ -67,16 +67,24 @@ inline std::int32_t pixelOf(float twips) {
   return static_cast<std::int32_t>((n * 0x88888889U) >> 35U);
 }
 
-// The pixel that contains a point, when it lies within [0, limit) pixels:
-// the same pixel markStart(twips, 1) gives, for the pen width most points
-// are drawn with. The bounds test also turns away NaN.
-inline bool pixelWithin(float twips, std::int32_t limit, std::int32_t& index) {
-  const auto end = static_cast<float>(std::min(limit, kMaxPixels) * 15);
+// Where an area `pixels` wide ends, in twips, for pixelWithin: exact, since
+// it is at most 15 * 2^18.
+inline float areaEndTwips(std::int32_t pixels) {
+  return static_cast<float>(std::min(pixels, kMaxPixels) * 15);
+}
+
+// The pixel that contains a point, when it lies within [0, end) twips: the
+// same pixel markStart(twips, 1) gives, for the pen width most points are
+// drawn with. The bounds test also turns away NaN.
+inline bool pixelWithin(float twips, float end, std::int32_t& index) {
   if (!(twips >= 0.0F && twips < end)) {
     return false;
   }
   index = pixelOf(twips);
   return true;
+}
+inline bool pixelWithin(float twips, std::int32_t limit, std::int32_t& index) {
+  return pixelWithin(twips, areaEndTwips(limit), index);
 }
 
 // Every point whose mark starts at the pixel `start` at pen width `width`:

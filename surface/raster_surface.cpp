@@ -25,9 +25,8 @@ RasterSurface::RasterSurface(std::int32_t width, std::int32_t height) : dot_(dot
 void RasterSurface::setSize(std::int32_t width, std::int32_t height) {
   width_ = width;
   height_ = height;
-  // Exact: at most 15 * 2^18.
-  widthTwips_ = static_cast<float>(std::min(width, kMaxPixels) * 15);
-  heightTwips_ = static_cast<float>(std::min(height, kMaxPixels) * 15);
+  widthTwips_ = areaEndTwips(width);
+  heightTwips_ = areaEndTwips(height);
 }
 
 Status RasterSurface::DrawWidth(std::int16_t width) {

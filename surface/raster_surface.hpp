@@ -51,13 +51,12 @@ class RasterSurface final : public Surface {
       stampDot(x, y, colour);
       return kOk;
     }
-    // Most other points: the one pixel that contains the point. The limits
-    // turn away NaN too.
-    if (!(x >= 0.0F && x < widthTwips_ && y >= 0.0F && y < heightTwips_)) {
+    // Most other points: the one pixel that contains the point.
+    std::int32_t ix = 0;
+    std::int32_t iy = 0;
+    if (!pixelWithin(x, widthTwips_, ix) || !pixelWithin(y, heightTwips_, iy)) {
       return kOk;
     }
-    const std::int32_t ix = pixelOf(x);
-    const std::int32_t iy = pixelOf(y);
     pixels_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(width_) +
             static_cast<std::size_t>(ix)] = toArgb(colour);
     markDirty(ix, iy, ix + 1, iy + 1);
