@@ -10,11 +10,9 @@ runs=${2:-11}
 cleanup=""
 trap 'eval "$cleanup"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  display=":$(( $$ % 400 + 900 ))"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  cleanup="kill $! 2>/dev/null || true; $cleanup"
-  export DISPLAY="$display"
-  until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
+  . "$(dirname "$0")/../tools/xvfb.sh"
+  start_xvfb 1280x1024x24 900 || { kill "$xvfb_pid" 2>/dev/null; exit 1; }
+  cleanup="kill $xvfb_pid 2>/dev/null || true; $cleanup"
 fi
 
 # One X client, connected before the first start, reports every top-level

@@ -10,12 +10,11 @@ sh tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target handdraw >/dev/null
 
-display=":$(( $$ % 400 + 500 ))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-trap 'kill "$app" "$xvfb" 2>/dev/null || true' EXIT
-until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
+app=""
+xvfb_pid=""
+trap 'kill $app $xvfb_pid 2>/dev/null || true' EXIT
+. tools/xvfb.sh
+start_xvfb 1024x768x24 500
 
 build/release/app/handdraw &
 app=$!

@@ -11,16 +11,8 @@ xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT INT TERM
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  display=":$(( $$ % 400 + 100 ))"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY="$display"
-  tries=0
-  until xdpyinfo >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 50 ] && { echo "test: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-  done
+  . tools/xvfb.sh
+  start_xvfb 1280x1024x24 100
 fi
 
 cmake --workflow --preset release
