@@ -1,20 +1,26 @@
 #include "form1.hpp"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QExposeEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QWindow>
 #include <algorithm>
-#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <new>
 #include <utility>
 
 #include "figures/figures.hpp"
+#include "window_description.hpp"
 
 namespace handdraw {
 
@@ -25,6 +31,8 @@ QColor toQColor(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
 QString qstr(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+CommandRunner::Clock::time_point now() { return CommandRunner::Clock::now(); }
 
 // The regular-script faces that stand in for the labels' face where it is
 // missing. Registered once per process, however many windows there are.
@@ -39,8 +47,6 @@ void registerLabelFaceSubstitutes() {
   }();
   static_cast<void>(registered);
 }
-
-QRect toQRect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
 // A label that fills its rectangle with its back colour itself. Declared
 // opaque (autoFillBackground), a label is skipped by the toolkit when the
@@ -59,12 +65,98 @@ class BackFilledLabel final : public QLabel {
   }
 };
 
+// The labels are laid out for a regular-script face. Where another face
+// stands in, its glyphs may reach further (a taller ascent, wider Latin
+// letters); the label then grows to the right and downwards, over its own
+// back colour, until no glyph is clipped. With the intended face every glyph
+// already fits and nothing changes.
+void growToFitInk(QLabel* label) {
+  const QFontMetrics metrics(label->font());
+  // The text's ink with the line's top at the label's top: the baseline lies
+  // one ascent below it.
+  const QRect ink = metrics.tightBoundingRect(label->text()).translated(0, metrics.ascent());
+  label->resize(std::max(label->width(), ink.right() + 1),
+                std::max(label->height(), ink.bottom() + 1));
+}
+
+// A push button that Return and keypad Enter press as Space does, although
+// none of the buttons is the window's default button.
+class CommandButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
+QRect toLogical(const PixelRect& r, double ratio) {
+  // Outward, so that every device pixel of the region is covered.
+  const auto x0 = static_cast<int>(std::floor(r.x / ratio));
+  const auto y0 = static_cast<int>(std::floor(r.y / ratio));
+  const auto x1 = static_cast<int>(std::ceil((r.x + r.width) / ratio));
+  const auto y1 = static_cast<int>(std::ceil((r.y + r.height) / ratio));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
+
+// What only the X11 events say: where the X server discarded the window's
+// pixels (an Expose event it generated itself), and that the window was
+// destroyed from outside. The toolkit's own expose events cannot tell lost
+// pixels apart from its routine repaints (a resize, a focus change, a
+// Wayland configure), so the raw events decide.
+class Form1::WindowSystemWatch final : public QAbstractNativeEventFilter {
+ public:
+  explicit WindowSystemWatch(Form1& window) : window_(window) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+    if (type != "xcb_generic_event_t") {
+      return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto ours = static_cast<xcb_window_t>(window_.internalWinId());
+    // An event another client sent (the top bit set) loses no pixels.
+    switch (event->response_type) {
+      case XCB_EXPOSE: {
+        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+        if (ours != 0 && expose->window == ours) {
+          window_.pixelsLost({expose->x, expose->y, expose->width, expose->height});
+        }
+        break;
+      }
+      case XCB_DESTROY_NOTIFY: {
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        if (ours != 0 && destroyed->window == ours) {
+          // Nothing is left to draw on or to close: the program ends as a
+          // close would.
+          window_.frameTimer_.stop();
+          QCoreApplication::exit(0);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  Form1& window_;
+};
 
 Form1::Form1(QWidget* parent)
     : QWidget(parent),
       photo_(QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32)),
-      raster_(ui::px(ui::kClientWidthTwips), ui::px(ui::kClientHeightTwips)),
+      photoShown_(photo_),
+      raster_(0, 0),
+      runner_(raster_),
       reporter_([this](const RuntimeError& e) { reportByMessageBox(e); }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qstr(ui::kCaption));
@@ -95,14 +187,18 @@ Form1::Form1(QWidget* parent)
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFocusPolicy(Qt::NoFocus);
       label->setTextFormat(Qt::PlainText);
+      growToFitInk(label);
       continue;
     }
-    auto* button = new QPushButton(qstr(c.caption), this);
+    auto* button = new CommandButton(qstr(c.caption), this);
     button->setObjectName(qstr(c.name));
     button->setGeometry(geometry);
     button->setAutoDefault(false);
     button->setDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, request = c.command] { submit(request); });
+    if (c.command) {
+      connect(button, &QPushButton::clicked, this,
+              [this, command = *c.command] { submit(command); });
+    }
     buttons.emplace_back(c.tabIndex, button);
   }
   std::sort(buttons.begin(), buttons.end());
@@ -113,25 +209,20 @@ Form1::Form1(QWidget* parent)
     buttons.front().second->setFocus(Qt::OtherFocusReason);
   }
 
-  rebuildLayer();
+  fitLayer();
   frameTimer_.setTimerType(Qt::PreciseTimer);
   frameTimer_.setInterval(16);  // about one display frame
-  connect(&frameTimer_, &QTimer::timeout, this, &Form1::advanceFigure);
+  connect(&frameTimer_, &QTimer::timeout, this, [this] {
+    runner_.advance(now());
+    follow();
+  });
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    watch_ = std::make_unique<WindowSystemWatch>(*this);
+    QCoreApplication::instance()->installNativeEventFilter(watch_.get());
+  }
 }
 
 Form1::~Form1() = default;
-
-bool Form1::busy() const { return figure_.has_value() || !queue_.empty() || reporting_; }
-
-void Form1::setOpsPerSecond(std::int64_t opsPerSecond) { pace_ = PenPace(opsPerSecond); }
-
-void Form1::injectSurfaceFault(std::int64_t failAt, Status status) {
-  pendingSurfaceFault_ = {failAt, status};
-}
-
-void Form1::injectArithmeticFault(std::int64_t beforeOperation) {
-  pendingArithmeticFault_ = beforeOperation;
-}
 
 void Form1::setErrorReporter(std::function<void(const RuntimeError&)> reporter) {
   reporter_ = std::move(reporter);
@@ -139,128 +230,64 @@ void Form1::setErrorReporter(std::function<void(const RuntimeError&)> reporter) 
 
 // ------------------------------------------------------------------ commands
 
-void Form1::submit(Request request) {
-  queue_.push_back(request);
-  if (!figure_ && !reporting_ && queue_.size() == 1) {
-    runNext();
-  }
+void Form1::submit(Command command) {
+  runner_.submit(command, now());
+  follow();
 }
 
-void Form1::runNext() {
-  while (!figure_ && !reporting_ && !queue_.empty()) {
-    const Request request = queue_.front();
-    queue_.pop_front();
-    history_.push_back(request);
-    carryOut(request);
+std::int64_t Form1::advanceBy(std::int64_t operations) {
+  const std::int64_t ran = runner_.advanceBy(operations, now());
+  follow();
+  return ran;
+}
+
+void Form1::follow() {
+  showDrawing();
+  if (ending_) {
+    return;
   }
-  if (!busy()) {
+  if (runner_.ended()) {
+    if (runner_.error()) {
+      end(*runner_.error());
+    } else {
+      ending_ = true;
+      frameTimer_.stop();
+      QCoreApplication::exit(0);
+    }
+    return;
+  }
+  if (runner_.drawing() != frameTimer_.isActive()) {
+    runner_.drawing() ? frameTimer_.start() : frameTimer_.stop();
+  }
+  // The busy cursor says that clicks, and a close request, wait their turn.
+  if (runner_.busy()) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
     Q_EMIT becameIdle();
   }
 }
 
-void Form1::armSurface() {
-  faulty_.reset();
-  if (pendingSurfaceFault_) {
-    faulty_ = std::make_unique<FaultInjectingSurface>(raster_, pendingSurfaceFault_->first,
-                                                      pendingSurfaceFault_->second);
-    pendingSurfaceFault_.reset();
-  }
-}
-
-Surface& Form1::activeSurface() {
-  return faulty_ ? static_cast<Surface&>(*faulty_) : raster_;
-}
-
-void Form1::carryOut(Request request) {
-  switch (request) {
-    case Request::Sketch:
-      startFigure(Sketch());
-      return;
-    case Request::Radiating:
-      startFigure(RadiatingSunlight());
-      return;
-    case Request::Scanning:
-      startFigure(ScanningSunlight());
-      return;
-    case Request::Clear:
-      armSurface();
-      if (const Status status = activeSurface().Cls(); status < 0) {
-        fail(RuntimeError::fromStatus(status));
-        return;
-      }
-      faulty_.reset();
-      showDrawing();
-      return;
-    case Request::Exit:
-    case Request::Close:
-      // Ends the program at once; nothing is asked or saved.
-      queue_.clear();
-      QCoreApplication::exit(0);
-      return;
-    case Request::None:
-      return;
-  }
-}
-
-void Form1::startFigure(Figure figure) {
-  figure_.emplace(std::move(figure));
-  if (pendingArithmeticFault_ > 0) {
-    figure_->injectFloatFault(pendingArithmeticFault_, FE_DIVBYZERO);
-    pendingArithmeticFault_ = 0;
-  }
-  armSurface();
-  pace_.start(PenPace::Clock::now());
-  frameTimer_.start();
-}
-
-void Form1::advanceFigure() {
-  if (!figure_) {
-    frameTimer_.stop();
-    return;
-  }
-  const std::int64_t due = pace_.due(PenPace::Clock::now());
-  advanceBy(std::max<std::int64_t>(due - figure_->operations(), 0));
-}
-
-std::int64_t Form1::advanceBy(std::int64_t operations) {
-  if (!figure_) {
-    return 0;
-  }
-  std::int64_t ran = 0;
-  try {
-    ran = figure_->run(activeSurface(), operations);
-  } catch (const RuntimeError& error) {
-    fail(error);
-    return ran;
-  }
-  showDrawing();
-  if (figure_->finished()) {
-    frameTimer_.stop();
-    figure_.reset();
-    faulty_.reset();
-    runNext();
-  }
-  return ran;
-}
-
-void Form1::fail(const RuntimeError& error) {
-  // The command ends where it failed; what it drew stays on the screen.
+void Form1::end(const RuntimeError& error) {
+  // The command ended where it failed; what it drew stays on the screen.
+  ending_ = true;
   frameTimer_.stop();
-  figure_.reset();
-  faulty_.reset();
-  queue_.clear();
-  showDrawing();
-  reporting_ = true;
+  unsetCursor();
   reporter_(error);
 }
 
 void Form1::reportByMessageBox(const RuntimeError& error) {
-  QMessageBox box(QMessageBox::Critical, qstr(ui::kCaption).section(QLatin1Char(' '), 0, 0),
-                  QStringLiteral("运行时错误 '%1':\n\n%2")
-                      .arg(error.number())
-                      .arg(QString::fromStdString(error.text())),
-                  QMessageBox::Ok, this);
-  box.exec();
+  const QString text = QStringLiteral("运行时错误 '%1':\n\n%2")
+                           .arg(error.number())
+                           .arg(QString::fromStdString(error.text()));
+  try {
+    QMessageBox box(QMessageBox::Critical, qstr(ui::kCaption).section(QLatin1Char(' '), 0, 0),
+                    text, QMessageBox::Ok, this);
+    box.exec();
+  } catch (const std::bad_alloc&) {
+    // No memory left even for the message: one line where it can still go.
+    std::fprintf(stderr, "handdraw: run-time error %d: %s\n", error.number(), error.what());
+  }
   QCoreApplication::exit(1);
 }
 
@@ -269,77 +296,75 @@ void Form1::reportByMessageBox(const RuntimeError& error) {
 void Form1::showDrawing() {
   const PixelRect dirty = raster_.takeDirty();
   if (!dirty.empty()) {
-    update(toQRect(dirty));
+    update(toLogical(dirty, raster_.ratio()));
   }
 }
 
-void Form1::rebuildLayer() {
-  layer_ = QImage(reinterpret_cast<const uchar*>(raster_.bits()), raster_.width(), raster_.height(),
-                  static_cast<qsizetype>(raster_.width()) * 4,
-                  QImage::Format_ARGB32_Premultiplied);
+void Form1::fitLayer() {
+  const double ratio = devicePixelRatioF();
+  const LayerSize size =
+      layerSizeFor(static_cast<std::int32_t>(std::ceil(width() * ratio)),
+                   static_cast<std::int32_t>(std::ceil(height() * ratio)), ratio);
+  try {
+    if (ratio != raster_.ratio()) {
+      // Drawings made for other device pixels are lost with the old scale.
+      raster_.rescale(size.width, size.height, ratio);
+      photoShown_ = ratio == 1.0 ? photo_
+                                 : photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
+                                                 static_cast<int>(std::lround(photo_.height() * ratio)),
+                                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      photoShown_.setDevicePixelRatio(ratio);
+      update();
+    } else {
+      raster_.resize(size.width, size.height);
+    }
+  } catch (const std::bad_alloc&) {
+    if (!ending_) {
+      end(RuntimeError::of(RuntimeError::kOutOfMemory));
+    }
+  }
+}
+
+void Form1::pixelsLost(const PixelRect& region) {
+  raster_.erase(region);
+  showDrawing();
+}
+
+bool Form1::event(QEvent* event) {
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    // Another screen may have another scale.
+    fitLayer();
+  }
+  return QWidget::event(event);
 }
 
 void Form1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect area = event->rect();
-  painter.fillRect(area, toQColor(ui::kBackColour));
-  // The photograph at its natural size at the origin: clipped, never scaled.
-  const QRect photoArea = area & photo_.rect();
-  if (!photoArea.isEmpty()) {
-    painter.drawImage(photoArea.topLeft(), photo_, photoArea);
-  }
-  const QRect layerArea = area & layer_.rect();
-  if (!layerArea.isEmpty()) {
-    painter.drawImage(layerArea.topLeft(), layer_, layerArea);
-  }
+  painter.fillRect(event->rect(), toQColor(ui::kBackColour));
+  // The photograph at its natural size at the origin: clipped, never
+  // stretched (at a device pixel ratio above 1, its pixels are interpolated,
+  // not repeated).
+  painter.drawImage(QPointF(0, 0), photoShown_);
+  // The drawing layer seen as an image, without copying it: device pixels
+  // one to one over the window's.
+  QImage layer(reinterpret_cast<const uchar*>(raster_.bits()), raster_.width(), raster_.height(),
+               static_cast<qsizetype>(raster_.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+  layer.setDevicePixelRatio(raster_.ratio());
+  painter.drawImage(QPointF(0, 0), layer);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
-  // The drawing surface is the client area: what falls outside a smaller
-  // window is gone for good.
-  raster_.resize(width(), height());
-  rebuildLayer();
+  // What falls outside a smaller window is gone for good; what stays
+  // visible keeps its drawings.
+  fitLayer();
   QWidget::resizeEvent(event);
 }
 
-void Form1::showEvent(QShowEvent* event) {
-  if (QWindow* window = windowHandle()) {
-    window->installEventFilter(this);
-  }
-  QWidget::showEvent(event);
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == windowHandle()) {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
-    QT_WARNING_POP
-    if (!firstExposeSeen_) {
-      firstExposeSeen_ = !exposed.isEmpty();
-    } else if (!exposed.isEmpty()) {
-      // The window system asks for this region again: drawings are not kept,
-      // so it shows the background, photograph and controls only. Marking it
-      // dirty here makes the toolkit repaint it before it shows the region.
-      for (const QRect& r : exposed) {
-        raster_.erase(PixelRect{r.x(), r.y(), r.width(), r.height()});
-      }
-      raster_.takeDirty();  // repainted right here, whole region
-      update(exposed);
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
 void Form1::closeEvent(QCloseEvent* event) {
-  if (busy()) {
-    // Closing waits for the command under way, like any other request.
-    event->ignore();
-    submit(Request::Close);
-    return;
-  }
-  event->accept();
-  QCoreApplication::exit(0);
+  // Closing is the Exit command: it waits for the figure under way, and
+  // whatever else waits is dropped.
+  submit(Command::Exit);
+  event->setAccepted(runner_.ended() && !runner_.error());
 }
 
 }  // namespace handdraw

@@ -4,37 +4,36 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "figures/figure.hpp"
-#include "pen_pace.hpp"
-#include "surface/fault_injection.hpp"
+#include "command_runner.hpp"
+#include "commands.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/runtime_error.hpp"
-#include "window_description.hpp"
 
 class QPaintEvent;
 
 namespace handdraw {
 
 // The program's only window: the photograph on dark green, three labels and
-// five buttons, and the drawing surface the figures paint on.
+// five buttons, and the drawing layer the figures paint on.
 //
-// A figure runs at the pen's steady pace across many screen frames while the
-// event loop keeps going, so the window repaints, moves and answers the window
-// manager. The user's commands still come one after another: a click, or a
-// close request, that arrives while a figure is drawn waits its turn.
+// The window adapts a CommandRunner to the toolkit: clicks and close
+// requests become commands, a display-frame timer drives the figure under
+// way, and what the figure drew since the last frame is repainted.
+//
+// The drawing layer is a raster at the screen's device resolution that
+// covers only the part of the window a figure can reach. Drawings are not
+// kept anywhere else, so they vanish exactly where the window system
+// discards the window's pixels: on X11, where it asks for a region to be
+// painted again. Compositors (Wayland, X11 with a compositing manager) keep
+// the pixels, and so the drawings stay.
 class Form1 : public QWidget {
   Q_OBJECT
 
  public:
-  // What the user can ask for: the five buttons' commands and closing.
-  using Request = ui::Command;
-
   explicit Form1(QWidget* parent = nullptr);
   ~Form1() override;
   Form1(const Form1&) = delete;
@@ -42,29 +41,27 @@ class Form1 : public QWidget {
   Form1(Form1&&) = delete;
   Form1& operator=(Form1&&) = delete;
 
-  // True while a command runs or waits.
-  [[nodiscard]] bool busy() const;
-  // The requests carried out so far, in order.
-  [[nodiscard]] const std::vector<Request>& history() const { return history_; }
+  // True while a figure is drawn or commands wait.
+  [[nodiscard]] bool busy() const { return runner_.busy(); }
+  // The commands carried out so far, in order.
+  [[nodiscard]] const std::vector<Command>& history() const { return runner_.history(); }
   [[nodiscard]] const RasterSurface& surface() const { return raster_; }
   // Operations the figure under way has made so far; -1 when none runs.
-  [[nodiscard]] std::int64_t figureOperations() const {
-    return figure_ ? figure_->operations() : -1;
-  }
+  [[nodiscard]] std::int64_t figureOperations() const { return runner_.figureOperations(); }
 
   // For tests and tools only; nothing a user does reaches these.
-  // The pen's pace in operations per second; 0 runs a figure in one go.
-  void setOpsPerSecond(std::int64_t opsPerSecond);
-  // The next command's Nth drawing operation fails with this status.
-  void injectSurfaceFault(std::int64_t failAt, Status status);
-  // The next figure command faults in its arithmetic before its Nth operation.
-  void injectArithmeticFault(std::int64_t beforeOperation);
-  // Replaces what happens when a run-time error ends a command (by default a
-  // message box, then the program ends with status 1).
+  void setOpsPerSecond(std::int64_t opsPerSecond) { runner_.setOpsPerSecond(opsPerSecond); }
+  void injectSurfaceFault(std::int64_t failAt, Status status) {
+    runner_.injectSurfaceFault(failAt, status);
+  }
+  void injectArithmeticFault(std::int64_t beforeOperation) {
+    runner_.injectArithmeticFault(beforeOperation);
+  }
+  // Replaces what happens when a run-time error ends the program (by default
+  // a message box, then exit status 1).
   void setErrorReporter(std::function<void(const RuntimeError&)> reporter);
-  // Runs the figure under way by up to this many operations now, as one
-  // screen frame does, and asks for the changed region to be repainted.
-  // Returns how many ran.
+  // Draws up to this many operations of the figure under way now, as one
+  // display frame does, and repaints what changed. Returns how many ran.
   std::int64_t advanceBy(std::int64_t operations);
 
  Q_SIGNALS:
@@ -72,43 +69,35 @@ class Form1 : public QWidget {
   void becameIdle();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void submit(Request request);
-  void runNext();
-  void carryOut(Request request);
-  void startFigure(Figure figure);
-  void advanceFigure();
-  void fail(const RuntimeError& error);
+  class WindowSystemWatch;
+
+  void submit(Command command);
+  // After the runner did something: repaint, drive the frame timer, show the
+  // busy cursor, and end the program when the runner has ended.
+  void follow();
   void showDrawing();
-  void rebuildLayer();
-  // The surface the next command draws on: the window's own or, when a
-  // test has armed a fault, one that fails at the chosen operation.
-  void armSurface();
-  Surface& activeSurface();
+  // Fits the drawing layer to the window's size and device pixel ratio.
+  void fitLayer();
+  // The window system discarded the window's pixels in this region (device
+  // pixels): the drawings there are gone.
+  void pixelsLost(const PixelRect& region);
+  void end(const RuntimeError& error);
   void reportByMessageBox(const RuntimeError& error);
 
-  QImage photo_;
+  QImage photo_;        // at its natural size
+  QImage photoShown_;   // at the device pixel ratio, smoothly scaled
   RasterSurface raster_;
-  QImage layer_;  // the raster's pixels, seen as an image without copying
-
-  std::optional<Figure> figure_;
-  PenPace pace_;
+  CommandRunner runner_;
   QTimer frameTimer_;
-  std::deque<Request> queue_;
-  std::vector<Request> history_;
-  bool reporting_ = false;
-  bool firstExposeSeen_ = false;
-
-  std::unique_ptr<FaultInjectingSurface> faulty_;
-  std::optional<std::pair<std::int64_t, Status>> pendingSurfaceFault_;
-  std::int64_t pendingArithmeticFault_ = 0;
+  bool ending_ = false;
   std::function<void(const RuntimeError&)> reporter_;
+  std::unique_ptr<WindowSystemWatch> watch_;
 };
 
 }  // namespace handdraw

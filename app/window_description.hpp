@@ -5,14 +5,18 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "commands.hpp"
 #include "surface/colour.hpp"
+#include "surface/pixel_rules.hpp"
 
 namespace handdraw::ui {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+// Twips to pixels of the layout; every position and size is a whole number
+// of pixels.
+constexpr int px(int twips) { return twips / static_cast<int>(kTwipsPerPixel); }
 
 constexpr std::string_view kCaption = "模拟手工画图 Torvane 2006.11.";
 constexpr Colour kBackColour = rgb(0, 128, 0);
@@ -26,8 +30,6 @@ constexpr std::array<std::string_view, 2> kLabelFaceSubstitutes = {"AR PL KaitiM
                                                                    "AR PL UKai CN"};
 
 enum class ControlKind { Label, PushButton };
-// What a button's Click asks for; Close is the window's own close request.
-enum class Command { None, Sketch, Radiating, Scanning, Clear, Exit, Close };
 
 struct Control {
   std::string_view name;
@@ -35,17 +37,17 @@ struct Control {
   std::string_view caption;
   int left, top, width, height;  // twips
   int tabIndex;
-  Command command;     // what a Click runs; buttons only
+  std::optional<Command> command;  // what a Click runs; buttons only
   Colour foreColour;   // labels only
   int fontPixels;      // labels only: 26.25 pt and 15.75 pt at 96 dpi
 };
 
 constexpr std::array<Control, 8> kControls = {{
-    {"Label1", ControlKind::Label, "模拟手工画图", 1080, 6720, 3375, 495, 3, Command::None,
+    {"Label1", ControlKind::Label, "模拟手工画图", 1080, 6720, 3375, 495, 3, std::nullopt,
      rgb(255, 255, 0), 35},
-    {"Label2", ControlKind::Label, "Torvane", 1080, 7560, 1815, 375, 4, Command::None,
+    {"Label2", ControlKind::Label, "Torvane", 1080, 7560, 1815, 375, 4, std::nullopt,
      rgb(0, 255, 0), 21},
-    {"Label3", ControlKind::Label, "2006.11.", 3120, 7560, 1455, 375, 5, Command::None,
+    {"Label3", ControlKind::Label, "2006.11.", 3120, 7560, 1455, 375, 5, std::nullopt,
      rgb(0, 192, 192), 21},
     {"CmdMysght", ControlKind::PushButton, "模拟手工画图", 5160, 7440, 1575, 375, 0,
      Command::Sketch, 0, 0},

@@ -5,9 +5,6 @@
 //                               raster surface, as the window runs it
 //   BM_Coordinates/<figure>     the same loops and arithmetic, each point only
 //                               folded into a checksum: the floor
-//   BM_BarePixels/<figure>      the same loops, each point writing the one
-//                               pixel that contains it and nothing else: the
-//                               least any raster can add to the floor
 //   BM_QPainterPoints/<figure>  the same operations drawn with QPainter on a
 //                               QImage, one drawPoint per point
 
@@ -145,35 +142,6 @@ void BM_Coordinates(benchmark::State& state, FigureId id) {
   }
 }
 
-// The least any raster can add: each point writes the one pixel that
-// contains it, whatever the pen, with no sequencing, no status, no dirty
-// box and nothing skipped.
-class BarePixels {
- public:
-  BarePixels() : pixels_(static_cast<std::size_t>(kAreaWidth) * kAreaHeight) {}
-  void add(double x, double y, Colour c) {
-    const float fx = toSingle(x);
-    const float fy = toSingle(y);
-    if (fx >= 0.0F && fx < kAreaWidth * 15.0F && fy >= 0.0F && fy < kAreaHeight * 15.0F) {
-      pixels_[static_cast<std::size_t>(pixelOf(fy)) * kAreaWidth + pixelOf(fx)] =
-          RasterSurface::toArgb(c);
-    }
-  }
-  [[nodiscard]] const std::uint32_t* data() const { return pixels_.data(); }
-
- private:
-  std::vector<std::uint32_t> pixels_;
-};
-
-void BM_BarePixels(benchmark::State& state, FigureId id) {
-  BarePixels pixels;
-  for (auto _ : state) {
-    static_cast<void>(_);
-    pointsOf(id, pixels);
-  }
-  benchmark::DoNotOptimize(pixels.data());
-}
-
 // ---------------------------------------------------------------- engine
 
 void BM_Render(benchmark::State& state, FigureId id) {
@@ -273,9 +241,6 @@ BENCHMARK_CAPTURE(BM_Sequence, scanning, FigureId::Scanning)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Coordinates, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Coordinates, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Coordinates, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BarePixels, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BarePixels, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BarePixels, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QPainterPoints, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QPainterPoints, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QPainterPoints, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);

@@ -40,7 +40,6 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   RunContext& run = root.context;
   const std::int64_t before = run.operations();
   run.surface = &surface;
-  run.raster = dynamic_cast<RasterSurface*>(&surface);
   run.remaining = limit;
   grantNext(run);
   Status status = kOk;
@@ -58,7 +57,6 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
     root.leaf.resume();
   }
   run.surface = nullptr;
-  run.raster = nullptr;
   if (handle_.done()) {
     if (auto error = std::exchange(root.error, nullptr)) {
       std::rethrow_exception(error);

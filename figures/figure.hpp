@@ -9,7 +9,6 @@
 
 #include "draw_op.hpp"
 #include "numeric.hpp"
-#include "surface/raster_surface.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
 
@@ -40,9 +39,6 @@ class Figure {
   // how many it may make before it has to stop.
   struct RunContext {
     Surface* surface = nullptr;
-    // The same surface when it is the raster the window draws on: points go
-    // to it directly, so its point path compiles into the figure's loop.
-    RasterSurface* raster = nullptr;
     // Operations the figure may make before the driver has to step in: at
     // the end of the run, or earlier at a fault test's point. Counting down
     // to zero is the only bookkeeping an operation pays for.
@@ -190,14 +186,10 @@ class Figure {
   // Hands one operation to the surface and readies the floating-point status
   // for the figure's next computation. Inline: it runs once per point.
   [[gnu::always_inline]] static Status execute(RunContext& run, const DrawOp& o) {
-    return afterOperation(run, o.kind == OpKind::PSet && run.raster != nullptr
-                                   ? run.raster->PSet(o.flags, o.x, o.y, o.colour)
-                                   : apply(*run.surface, o));
+    return afterOperation(run, apply(*run.surface, o));
   }
   [[gnu::always_inline]] static Status execute(RunContext& run, const PointOp& p) {
-    return afterOperation(
-        run, run.raster != nullptr ? run.raster->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour)
-                                   : run.surface->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour));
+    return afterOperation(run, run.surface->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour));
   }
   [[gnu::always_inline]] static Status afterOperation(RunContext& run, Status status) {
     // The float-status check must see only the figure's own arithmetic,

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "figure.hpp"
+#include "surface/pixel_rules.hpp"
 
 namespace handdraw {
 
@@ -20,6 +24,25 @@ Figure ScanningSunlight();
 
 // The opening the two sunlight figures share: the sun core and its ring.
 Figure SunCoreAndRing();
+
+// Every figure draws within this area at the top-left of the surface, pens
+// included: the sketch's frame and everything inside it. A drawing layer
+// never needs to be larger, however large the window.
+constexpr double kReachWidthTwips = 12000.0;
+constexpr double kReachHeightTwips = 8250.0;
+
+// The drawing layer a window of width x height device pixels needs at a
+// device pixel ratio: the part of the window that a figure can reach.
+struct LayerSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+inline LayerSize layerSizeFor(std::int32_t width, std::int32_t height, double ratio) {
+  const auto reach = [ratio](double twips) {
+    return static_cast<std::int32_t>(std::ceil(toDevicePixels(twips, ratio)));
+  };
+  return {std::min(width, reach(kReachWidthTwips)), std::min(height, reach(kReachHeightTwips))};
+}
 
 enum class FigureId { Sketch, Radiating, Scanning };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -8,103 +7,55 @@
 
 namespace handdraw {
 
+// Coordinates are laid out for 15 twips to the pixel at a device pixel ratio
+// of 1 (96 dots per inch).
 constexpr double kTwipsPerPixel = 15.0;
 
 // Every decision about which pixels a mark covers is made here and nowhere
 // else, so the dots, box edges and circle outlines all agree.
 //
-// A mark w pixels wide centred on the pixel-space coordinate p starts at the
-// pixel floor(p + 0.5 - w / 2). For odd w that centres it on the pixel that
-// contains p; for even w on the pixel corner nearest to p. Width 1 is the
+// At a device pixel ratio r a coordinate of t twips lies p = t * r / 15 device
+// pixels from the edge. A mark w device pixels wide centred on p starts at
+// the pixel floor(p + 0.5 - w / 2): for odd w it is centred on the pixel that
+// contains p, for even w on the pixel corner nearest to p. Width 1 is the
 // single pixel containing the point.
 //
-// The rules are exact, with no rounding anywhere: for a whole number n,
-// floor(y / n) = floor(floor(y) / n), so a point's pixel follows from the
-// whole twips (or half twips) below it by integer division. A point exactly
-// on a pixel edge or centre is never moved into the neighbouring pixel.
+// At ratio 1 the rule is exact. t is a float and t * 1 / 15 one rounded
+// double division: a t on a pixel edge or centre (a multiple of 7.5) gives
+// an exact quotient, and any other t lies at least one float step (over a
+// millionth of its size) from the nearest edge, far more than the double
+// rounding can move it. So no point is ever moved into the neighbouring
+// pixel.
 
-// The largest area the point rules serve, in pixels per side (far beyond any
-// window): every pixel boundary in it, a multiple of 7.5 twips, is exact in
-// single precision.
-constexpr std::int32_t kMaxPixels = 1 << 18;
-
-namespace detail {
-// floor(a / b) for b > 0, where C++ division truncates.
-constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
+// The device pixels of a pen `width` pixels wide at a ratio: rounded, at
+// least one, so every mark of one pen width has one width.
+inline std::int32_t devicePenWidth(std::int32_t width, double ratio) {
+  const auto scaled = static_cast<std::int32_t>(std::lround(width * ratio));
+  return scaled < 1 ? 1 : scaled;
 }
-}  // namespace detail
 
-// Returns nothing when the mark lies so far outside any raster that its
-// index would not fit in an int, or when the coordinate is not a number.
-inline std::optional<std::int32_t> markStart(float twips, std::int32_t width) {
-  // Twips far beyond any raster; the bound keeps every conversion defined
-  // and turns away NaN.
-  constexpr float kLimit = 0x1p29F;
-  if (!(twips > -kLimit && twips < kLimit)) [[unlikely]] {
+// Twips to device pixels, as a real number.
+inline double toDevicePixels(double twips, double ratio) { return twips * ratio / kTwipsPerPixel; }
+
+// Where a mark `width` device pixels wide, centred on the coordinate, starts.
+// Nothing when the mark lies so far out that no raster could hold it, or when
+// the coordinate is not a number.
+inline std::optional<std::int32_t> markStart(float twips, std::int32_t width, double ratio = 1.0) {
+  constexpr double kLimit = 0x1p30;
+  const double p = toDevicePixels(twips, ratio);
+  // The whole offset is taken after the floor, so that it cannot round a
+  // tiny p away (-1e-30 lies in pixel -1, not 0).
+  const double start = width % 2 != 0 ? std::floor(p) - (width - 1) / 2
+                                      : std::floor(p + 0.5) - width / 2;
+  if (!(start > -kLimit && start < kLimit)) {
     return std::nullopt;
   }
-  // In half twips, the mark starts at pixel floor((2t + 15 (1 - w)) / 30).
-  // Doubling a float is exact; floor() without a library call.
-  const float doubled = twips * 2.0F;
-  auto whole = static_cast<std::int64_t>(doubled);
-  if (static_cast<float>(whole) > doubled) {
-    --whole;
-  }
-  return static_cast<std::int32_t>(
-      detail::floorDiv(whole + 15 * (1 - static_cast<std::int64_t>(width)), 30));
-}
-
-// The pixel that contains a point at 0 <= twips < 2^31: the width-1 rule the
-// short way, truncation and a division by 15. The division is spelled as the
-// multiply and shift it stands for (exact for every 32-bit n: 0x88888889 is
-// 2^35 / 15 rounded up), because a compiler that judges the code cold, as
-// GCC does inside a large coroutine, emits a real divide, several times
-// slower than the rest of the point.
-inline std::int32_t pixelOf(float twips) {
-  const auto n = static_cast<std::uint64_t>(static_cast<std::uint32_t>(twips));
-  return static_cast<std::int32_t>((n * 0x88888889U) >> 35U);
-}
-
-// Where an area `pixels` wide ends, in twips, for pixelWithin: exact, since
-// it is at most 15 * 2^18.
-inline float areaEndTwips(std::int32_t pixels) {
-  return static_cast<float>(std::min(pixels, kMaxPixels) * 15);
-}
-
-// The pixel that contains a point, when it lies within [0, end) twips: the
-// same pixel markStart(twips, 1) gives, for the pen width most points are
-// drawn with. The bounds test also turns away NaN.
-inline bool pixelWithin(float twips, float end, std::int32_t& index) {
-  if (!(twips >= 0.0F && twips < end)) {
-    return false;
-  }
-  index = pixelOf(twips);
-  return true;
-}
-inline bool pixelWithin(float twips, std::int32_t limit, std::int32_t& index) {
-  return pixelWithin(twips, areaEndTwips(limit), index);
-}
-
-// Every point whose mark starts at the pixel `start` at pen width `width`:
-// the twips from `first` up to, not including, `last`. For marks that reach
-// the area of a raster of at most kMaxPixels, both are exact floats.
-struct TwipSpan {
-  float first;
-  float last;
-};
-inline TwipSpan markSpan(std::int32_t start, std::int32_t width) {
-  // 15 * start - 7.5 * (1 - w), in half twips first: whole numbers.
-  const std::int64_t halfTwips = 30 * static_cast<std::int64_t>(start) -
-                                 15 * (1 - static_cast<std::int64_t>(width));
-  const float first = static_cast<float>(halfTwips) / 2.0F;
-  return {first, first + 15.0F};
+  return static_cast<std::int32_t>(start);
 }
 
 // Whether the pixel (i, j) belongs to the outline of a circle of the given
-// radius about (cx, cy), all in pixels, drawn with a pen `width` wide: its
-// centre lies within half the pen width of the circle.
+// radius about (cx, cy), all in device pixels, drawn with a pen `width`
+// pixels wide: its centre lies within half the pen width of the circle.
 inline bool onCircleOutline(std::int32_t i, std::int32_t j, double cx, double cy, double radius,
                             std::int32_t width) {
   const double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy);

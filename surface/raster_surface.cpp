@@ -1,12 +1,12 @@
 #include "raster_surface.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <optional>
-
-#include "runtime_error.hpp"
+#include <utility>
+#include <vector>
 
 namespace handdraw {
 
@@ -15,19 +15,17 @@ std::size_t indexOf(std::int32_t x, std::int32_t y, std::int32_t width) {
   return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
          static_cast<std::size_t>(x);
 }
+std::size_t areaOf(std::int32_t width, std::int32_t height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
 }  // namespace
 
-RasterSurface::RasterSurface(std::int32_t width, std::int32_t height) : dot_(dotShape(1)) {
-  setSize(std::max(width, 0), std::max(height, 0));
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kUntouched);
-}
-
-void RasterSurface::setSize(std::int32_t width, std::int32_t height) {
-  width_ = width;
-  height_ = height;
-  widthTwips_ = areaEndTwips(width);
-  heightTwips_ = areaEndTwips(height);
-}
+RasterSurface::RasterSurface(std::int32_t width, std::int32_t height, double ratio)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      ratio_(ratio),
+      pixels_(areaOf(width_, height_), kUntouched),
+      dot_(dotShape(devicePen())) {}
 
 Status RasterSurface::DrawWidth(std::int16_t width) {
   if (width < 1) {
@@ -35,9 +33,16 @@ Status RasterSurface::DrawWidth(std::int16_t width) {
   }
   if (width != penWidth_) {
     penWidth_ = width;
-    dot_ = dotShape(width);
-    forgetLastMark();
+    dot_ = dotShape(devicePen());
   }
+  return kOk;
+}
+
+Status RasterSurface::PSet(std::int16_t flags, float x, float y, Colour colour) {
+  if (flags != kFlagsColourAbsolute) {
+    return kBadArgument;
+  }
+  stampDot(x, y, colour);
   return kOk;
 }
 
@@ -46,11 +51,11 @@ Status RasterSurface::Line(std::int16_t flags, float x1, float y1, float x2, flo
   if (flags != kFlagsBox) {
     return kBadArgument;
   }
-  const std::int32_t w = penWidth_;
-  const auto left = markStart(std::min(x1, x2), w);
-  const auto right = markStart(std::max(x1, x2), w);
-  const auto top = markStart(std::min(y1, y2), w);
-  const auto bottom = markStart(std::max(y1, y2), w);
+  const std::int32_t w = devicePen();
+  const auto left = markStart(std::min(x1, x2), w, ratio_);
+  const auto right = markStart(std::max(x1, x2), w, ratio_);
+  const auto top = markStart(std::min(y1, y2), w, ratio_);
+  const auto bottom = markStart(std::max(y1, y2), w, ratio_);
   if (!left || !right || !top || !bottom) {
     return kOk;  // corners out of any raster's reach draw nothing
   }
@@ -77,11 +82,11 @@ Status RasterSurface::Circle(std::int16_t flags, float x, float y, float radius,
   const std::uint32_t argb = toArgb(colour);
   // The outline: pixels whose centres lie within half the pen width of the
   // circle. Only the part of the bounding box inside the area is visited.
-  const double cx = x / kTwipsPerPixel;
-  const double cy = y / kTwipsPerPixel;
-  const double r = radius / kTwipsPerPixel;
-  const double half = penWidth_ / 2.0;
-  const double reach = r + half + 1.0;
+  const double cx = toDevicePixels(x, ratio_);
+  const double cy = toDevicePixels(y, ratio_);
+  const double r = toDevicePixels(radius, ratio_);
+  const std::int32_t w = devicePen();
+  const double reach = r + w / 2.0 + 1.0;
   const double x0 = std::max(std::floor(cx - reach), 0.0);
   const double x1 = std::min(std::ceil(cx + reach), static_cast<double>(width_));
   const double y0 = std::max(std::floor(cy - reach), 0.0);
@@ -91,8 +96,8 @@ Status RasterSurface::Circle(std::int16_t flags, float x, float y, float radius,
   }
   for (auto j = static_cast<std::int32_t>(y0); j < static_cast<std::int32_t>(y1); ++j) {
     for (auto i = static_cast<std::int32_t>(x0); i < static_cast<std::int32_t>(x1); ++i) {
-      if (onCircleOutline(i, j, cx, cy, r, penWidth_)) {
-        fillSpan(j, i, i + 1, argb);
+      if (onCircleOutline(i, j, cx, cy, r, w)) {
+        fillRect(i, j, i + 1, j + 1, argb);
       }
     }
   }
@@ -100,7 +105,6 @@ Status RasterSurface::Circle(std::int16_t flags, float x, float y, float radius,
 }
 
 Status RasterSurface::Cls() {
-  forgetLastMark();
   std::fill(pixels_.begin(), pixels_.end(), kUntouched);
   markDirty(0, 0, width_, height_);
   return kOk;
@@ -112,19 +116,31 @@ void RasterSurface::resize(std::int32_t width, std::int32_t height) {
   if (width == width_ && height == height_) {
     return;
   }
-  forgetLastMark();
-  std::vector<std::uint32_t> next(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                                  kUntouched);
+  std::vector<std::uint32_t> next(areaOf(width, height), kUntouched);
   const std::int32_t keepW = std::min(width, width_);
   const std::int32_t keepH = std::min(height, height_);
   for (std::int32_t y = 0; y < keepH; ++y) {
-    const auto from = pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(0, y, width_));
-    std::copy(from, from + keepW, next.begin() + static_cast<std::ptrdiff_t>(indexOf(0, y, width)));
+    const auto* from = pixels_.data() + indexOf(0, y, width_);
+    std::copy(from, from + keepW, next.data() + indexOf(0, y, width));
   }
   pixels_.swap(next);
-  setSize(width, height);
-  dirtyX1_ = std::min(dirtyX1_, width_);
-  dirtyY1_ = std::min(dirtyY1_, height_);
+  width_ = width;
+  height_ = height;
+  // The dirty box stays within the area.
+  if (!dirty_.empty()) {
+    dirty_.width = std::min(dirty_.x + dirty_.width, width_) - dirty_.x;
+    dirty_.height = std::min(dirty_.y + dirty_.height, height_) - dirty_.y;
+  }
+}
+
+void RasterSurface::rescale(std::int32_t width, std::int32_t height, double ratio) {
+  std::vector<std::uint32_t> next(areaOf(std::max(width, 0), std::max(height, 0)), kUntouched);
+  pixels_.swap(next);
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  ratio_ = ratio;
+  dot_ = dotShape(devicePen());
+  dirty_ = {};
 }
 
 void RasterSurface::erase(const PixelRect& rect) {
@@ -148,62 +164,51 @@ std::int64_t RasterSurface::drawnPixelCount() const {
                        [](std::uint32_t p) { return p != kUntouched; });
 }
 
-PixelRect RasterSurface::takeDirty() {
-  const PixelRect r{dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_};
-  dirtyX0_ = dirtyY0_ = kNoEdge;
-  dirtyX1_ = dirtyY1_ = -kNoEdge;
-  return r.empty() ? PixelRect{} : r;
-}
+PixelRect RasterSurface::takeDirty() { return std::exchange(dirty_, PixelRect{}); }
 
 void RasterSurface::stampDot(float x, float y, Colour colour) {
-  const std::int32_t w = penWidth_;
-  const auto left = markStart(x, w);
-  const auto top = markStart(y, w);
+  const auto w = static_cast<std::int32_t>(dot_.size());
+  const auto left = markStart(x, w, ratio_);
+  const auto top = markStart(y, w, ratio_);
   if (!left || !top) {
     return;
   }
-  const std::int32_t firstRow = std::max(*top, 0);
-  const std::int32_t lastRow = std::min(*top + w, height_);
-  const std::int32_t firstColumn = std::max(*left, 0);
-  const std::int32_t lastColumn = std::min(*left + w, width_);
-  if (firstRow >= lastRow || firstColumn >= lastColumn) {
-    return;  // wholly outside the area
-  }
   const std::uint32_t argb = toArgb(colour);
-  for (std::int32_t row = firstRow; row < lastRow; ++row) {
-    const DotRow& span = dot_[static_cast<std::size_t>(row - *top)];
-    const std::int32_t x0 = std::max(*left + span.offset, 0);
-    const std::int32_t x1 = std::min(*left + span.offset + span.length, width_);
-    std::uint32_t* line = pixels_.data() + indexOf(0, row, width_);
-    for (std::int32_t x = x0; x < x1; ++x) {
-      line[x] = argb;
-    }
+  for (std::int32_t row = 0; row < w; ++row) {
+    const DotRow& span = dot_[static_cast<std::size_t>(row)];
+    fillRect(*left + span.offset, *top + row, *left + span.offset + span.length, *top + row + 1,
+             argb);
   }
-  // The dot's bounding box, clipped: every row spans its middle column.
-  markDirty(firstColumn, firstRow, lastColumn, lastRow);
-  rememberMark(*left, *top, colour);
 }
 
 void RasterSurface::fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                              std::uint32_t argb) {
+  // Clipped to the area: what falls outside changes nothing and is no error.
+  x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
   y1 = std::min(y1, height_);
-  for (std::int32_t y = y0; y < y1; ++y) {
-    fillSpan(y, x0, x1, argb);
+  if (x0 >= x1 || y0 >= y1) {
+    return;
   }
+  for (std::int32_t y = y0; y < y1; ++y) {
+    std::uint32_t* row = pixels_.data() + indexOf(0, y, width_);
+    std::fill(row + x0, row + x1, argb);
+  }
+  markDirty(x0, y0, x1, y1);
 }
 
-void RasterSurface::fillSpan(std::int32_t y, std::int32_t x0, std::int32_t x1,
-                             std::uint32_t argb) {
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, width_);
-  if (y < 0 || y >= height_ || x0 >= x1) {
-    return;  // outside the area: nothing changes, and it is no error
+void RasterSurface::markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                              std::int32_t y1) {
+  if (dirty_.empty()) {
+    dirty_ = {x0, y0, x1 - x0, y1 - y0};
+    return;
   }
-  forgetLastMark();
-  auto* row = pixels_.data() + indexOf(0, y, width_);
-  std::fill(row + x0, row + x1, argb);
-  markDirty(x0, y, x1, y + 1);
+  const std::int32_t left = std::min(dirty_.x, x0);
+  const std::int32_t top = std::min(dirty_.y, y0);
+  const std::int32_t right = std::max(dirty_.x + dirty_.width, x1);
+  const std::int32_t bottom = std::max(dirty_.y + dirty_.height, y1);
+  dirty_ = {left, top, right - left, bottom - top};
 }
 
 }  // namespace handdraw

@@ -14,6 +14,8 @@ RuntimeError RuntimeError::of(std::int32_t number) {
       return {number, "Invalid procedure call or argument"};
     case kOverflow:
       return {number, "Overflow"};
+    case kOutOfMemory:
+      return {number, "Out of memory"};
     case kDivisionByZero:
       return {number, "Division by zero"};
     case kInvalidOperation:

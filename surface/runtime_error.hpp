@@ -14,6 +14,7 @@ class RuntimeError : public std::runtime_error {
   // Error numbers the program can raise.
   static constexpr std::int32_t kInvalidArgument = 5;
   static constexpr std::int32_t kOverflow = 6;
+  static constexpr std::int32_t kOutOfMemory = 7;
   static constexpr std::int32_t kDivisionByZero = 11;
   static constexpr std::int32_t kInvalidOperation = 16;
   static constexpr std::int32_t kInvalidPropertyValue = 380;

@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,7 +30,6 @@
 namespace handdraw {
 namespace {
 
-using Request = Form1::Request;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -111,6 +113,29 @@ TEST(WindowDescription, ControlsAreAsDescribed) {
   }
 }
 
+// Run with the regular-script face and with a fontconfig that offers only
+// another CJK face: no glyph of a caption is ever clipped by its label.
+TEST(WindowLabels, EveryGlyphOfACaptionLiesInsideItsLabel) {
+  Form1 window;
+  for (const char* name : {"Label1", "Label2", "Label3"}) {
+    SCOPED_TRACE(name);
+    auto* label = window.findChild<QLabel*>(name);
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(label->font());
+    const QRect ink = metrics.tightBoundingRect(label->text()).translated(0, metrics.ascent());
+    // Labels grow to the right and downwards; the line's top is the label's
+    // top in any face.
+    SCOPED_TRACE(QFontInfo(label->font()).family().toStdString());
+    EXPECT_LT(ink.bottom(), label->height());
+    EXPECT_LT(ink.right(), label->width());
+  }
+  // The labels still do not reach the buttons or each other.
+  const QRect label1 = window.findChild<QLabel*>("Label1")->geometry();
+  EXPECT_FALSE(label1.intersects(window.findChild<QLabel*>("Label2")->geometry()));
+  EXPECT_FALSE(window.findChild<QLabel*>("Label3")->geometry().intersects(
+      window.findChild<QPushButton*>("CmdMysght")->geometry()));
+}
+
 TEST(WindowDescription, WindowSettings) {
   Form1 window;
   EXPECT_EQ(window.objectName(), QStringLiteral("Form1"));
@@ -158,15 +183,22 @@ TEST_F(WindowTest, FocusStartsOnTheSketchButtonAndTabFollowsTheTabIndices) {
   EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "CmdWsyg");
 }
 
-TEST_F(WindowTest, SpaceOnTheFocusedButtonStartsTheSketchAtOnce) {
-  window.setOpsPerSecond(0);
-  window.resize(312, 213);  // as it opens: the button is out of view
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-  waitIdle();
-  EXPECT_EQ(window.history(), std::vector<Request>{Request::Sketch});
-  EXPECT_EQ(window.surface().colourAt(2, 100), QBColor(14));  // the frame's left edge
+// Space, Return and keypad Enter press the focused button, as the keyboard
+// does everywhere else on the desktop.
+TEST(WindowKeys, SpaceReturnAndEnterPressTheFocusedButton) {
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    Form1 window;
+    window.setOpsPerSecond(0);
+    window.show();  // as it opens: the focused button is out of view
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(QApplication::focusWidget(), key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 20000));
+    EXPECT_EQ(window.history(), std::vector<Command>{Command::Sketch});
+    EXPECT_EQ(window.surface().colourAt(2, 100), QBColor(14));  // the frame's left edge
+  }
 }
 
 TEST_F(WindowTest, EachFigureLeavesItsLastPassColoursAndClearRestoresTheOpeningImage) {
@@ -219,32 +251,144 @@ TEST_F(WindowTest, ADrawingOutsideTheSmallWindowIsLostWhenItIsEnlarged) {
   EXPECT_EQ(window.surface().drawnPixelCount(), 0);
 }
 
-TEST_F(WindowTest, CommandsDuringAFigureWaitAndRunInOrderThenCloseEndsTheProgram) {
+TEST_F(WindowTest, TheDrawingLayerCoversOnlyWhatAFigureCanReach) {
+  window.setOpsPerSecond(0);
+  click("CmdWsyg");
+  waitIdle();
+  const double ratio = window.devicePixelRatioF();
+  const LayerSize reach = layerSizeFor(1 << 20, 1 << 20, ratio);
+  for (const QSize size : {QSize(4000, 3000), QSize(8000, 8000), QSize(820, 560)}) {
+    window.resize(size);
+    QTest::qWait(10);
+    EXPECT_LE(window.surface().width(), reach.width);
+    EXPECT_LE(window.surface().height(), reach.height);
+  }
+  // The sun stayed in view all along, and so did its drawing.
+  const auto core = static_cast<std::int32_t>(toDevicePixels(8000, ratio));
+  EXPECT_EQ(window.surface().colourAt(core, static_cast<std::int32_t>(toDevicePixels(1000, ratio))),
+            QBColor(12));
+}
+
+// Run at device pixel ratios 1, 1.5 and 2 (QT_SCALE_FACTOR): the figures are
+// drawn at the screen's own resolution, pixel for pixel as the drawing layer
+// has them, and the photograph is interpolated, not made of repeated pixels.
+TEST_F(WindowTest, FiguresAreSharpAndThePhotographSmoothAtTheDeviceRatio) {
+  window.setOpsPerSecond(0);
+  click("CmdSmyg");
+  waitIdle();
+  const double ratio = window.devicePixelRatioF();
+  EXPECT_EQ(window.surface().ratio(), ratio);
+  const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.width(), static_cast<int>(std::ceil(820 * ratio)));
+  const RasterSurface& layer = window.surface();
+  std::int64_t drawn = 0;
+  std::int64_t mismatched = 0;
+  for (std::int32_t y = 0; y < layer.height(); ++y) {
+    for (std::int32_t x = 0; x < layer.width(); ++x) {
+      if (const auto colour = layer.colourAt(x, y)) {
+        ++drawn;
+        mismatched += QColor(shown.pixel(x, y)) == qc(*colour) ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(mismatched, 0) << "of " << drawn << " drawn pixels";
+  // The sun core, 33 pixels of the layout, across its middle row.
+  const auto row = static_cast<int>(toDevicePixels(1000, ratio));
+  int red = 0;
+  for (int x = 0; x < shown.width(); ++x) {
+    red += QColor(shown.pixel(x, row)) == qc(QBColor(12)) ? 1 : 0;
+  }
+  EXPECT_EQ(red, devicePenWidth(33, ratio));
+  if (ratio >= 1.5) {
+    // Neighbouring device pixels of the photograph (below the figures)
+    // mostly differ; a nearest-neighbour enlargement would repeat each one.
+    int same = 0;
+    int pairs = 0;
+    for (int y = static_cast<int>(300 * ratio); y < static_cast<int>(420 * ratio); ++y) {
+      for (int x = 0; x + 1 < static_cast<int>(790 * ratio); x += 2) {
+        same += shown.pixel(x, y) == shown.pixel(x + 1, y) ? 1 : 0;
+        ++pairs;
+      }
+    }
+    EXPECT_LT(same, pairs / 2) << same << " of " << pairs << " pairs repeat";
+  }
+}
+
+TEST_F(WindowTest, CommandsDuringAFigureWaitAndRunInOrderUnderTheBusyCursor) {
   window.setOpsPerSecond(1'000'000);  // a few tenths of a second per figure
   std::optional<testing::Later> meanwhile;
+  std::optional<Qt::CursorShape> cursorWhileWaiting;
   testing::Later start(0, [&] {
     click("CmdWsyg");
     meanwhile.emplace(50, [&] {
       EXPECT_TRUE(window.busy());
       click("CmdCls");
       click("CmdMysght");
-      EXPECT_FALSE(window.close());  // refused for now, carried out later
-      click("CmdSmyg");              // after the close: never runs
+      click("CmdSmyg");
+      cursorWhileWaiting = window.cursor().shape();
     });
   });
-  EXPECT_EQ(runUntilExit(), 0);
-  EXPECT_EQ(window.history(), (std::vector<Request>{Request::Radiating, Request::Clear,
-                                                     Request::Sketch, Request::Close}));
-  // The sketch finished before the close: its frame is there, the cleared
-  // sun is not.
+  QTest::qWait(100);
+  waitIdle();
+  EXPECT_EQ(cursorWhileWaiting, Qt::BusyCursor);
+  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(window.history(), (std::vector<Command>{Command::Radiating, Command::Clear,
+                                                     Command::Sketch, Command::Scanning}));
+  // The cleared sun was drawn again by the scanning sunlight, over the sketch.
   EXPECT_EQ(window.surface().colourAt(2, 100), QBColor(14));
-  EXPECT_FALSE(window.surface().colourAt(533, 66));
+  EXPECT_EQ(window.surface().colourAt(490, 66), QBColor(15));
+}
+
+// However many commands wait, 退出 and a close request end the program as
+// soon as the figure under way is finished; what waited is dropped.
+TEST(WindowExit, ExitAndCloseDuringAFigureEndTheProgramWhenItIsFinished) {
+  struct Case {
+    const char* what;
+    bool byClose;
+  };
+  for (const Case& c : {Case{"退出", false}, Case{"close request", true}}) {
+    SCOPED_TRACE(c.what);
+    Form1 window;
+    window.setOpsPerSecond(1'000'000);
+    window.resize(820, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto click = [&](const char* name) {
+      QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    std::optional<testing::Later> meanwhile;
+    std::int64_t operationsAtExit = -1;
+    testing::Later start(0, [&] {
+      click("CmdWsyg");
+      meanwhile.emplace(50, [&] {
+        for (int i = 0; i < 20; ++i) {
+          click("CmdSmyg");  // a backlog of minutes at the real pace
+        }
+        click("CmdCls");
+        if (c.byClose) {
+          EXPECT_FALSE(window.close());  // refused for now, carried out later
+        } else {
+          click("CmdExit");
+        }
+        operationsAtExit = window.figureOperations();
+        click("CmdMysght");  // after the exit: never runs
+        EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
+      });
+    });
+    EXPECT_EQ(testing::runUntilExit(20000), 0);
+    EXPECT_GT(operationsAtExit, 0);
+    EXPECT_EQ(window.history(), (std::vector<Command>{Command::Radiating, Command::Exit}));
+    // The sun was finished (its rays are white at the end), nothing after it.
+    EXPECT_EQ(window.surface().colourAt(586, 66), QBColor(15));
+    EXPECT_FALSE(window.surface().colourAt(2, 100));
+  }
 }
 
 TEST_F(WindowTest, ExitEndsTheProgramWithStatusZero) {
   testing::Later exit(0, [&] { click("CmdExit"); });
   EXPECT_EQ(runUntilExit(), 0);
-  EXPECT_EQ(window.history(), std::vector<Request>{Request::Exit});
+  EXPECT_EQ(window.history(), std::vector<Command>{Command::Exit});
 }
 
 TEST_F(WindowTest, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFailure) {

@@ -2,17 +2,15 @@
 // buttons, Tab and Space, and resizes. Every command clicked is carried out
 // exactly once and in click order, and the picture left behind is the one the
 // same commands give when run one after another on the same engine, with the
-// window's resizes and exposes applied at the same points of each figure.
+// window's resizes applied at the same points of each figure.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QExposeEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -21,23 +19,21 @@
 
 #include "figures/figures.hpp"
 #include "form1.hpp"
+#include "window_description.hpp"
 #include "qt_test_support.hpp"
 #include "surface/raster_surface.hpp"
 
 namespace handdraw {
 namespace {
 
-using Request = Form1::Request;
 
-// Something that changed the window's drawing layer from outside a command,
-// and when: after `started` commands had begun, `ops` operations into the
-// figure under way (-1: between commands).
+// A resize, which changed the window's drawing layer from outside a
+// command, and when: after `started` commands had begun, `ops` operations
+// into the figure under way (-1: between commands).
 struct LayerEvent {
   std::size_t started;
   std::int64_t ops;
-  bool expose;
-  QSize size;       // resize
-  QRegion region;   // expose
+  QSize size;
 };
 
 class Recorder : public QObject {
@@ -50,15 +46,7 @@ class Recorder : public QObject {
     const std::size_t started = window_.history().size();
     const std::int64_t ops = window_.figureOperations();
     if (watched == &window_ && event->type() == QEvent::Resize) {
-      events.push_back({started, ops, false, static_cast<QResizeEvent*>(event)->size(), {}});
-    } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose) {
-      QT_WARNING_PUSH
-      QT_WARNING_DISABLE_DEPRECATED
-      const QRegion region = static_cast<QExposeEvent*>(event)->region();
-      QT_WARNING_POP
-      if (!region.isEmpty()) {
-        events.push_back({started, ops, true, {}, region});
-      }
+      events.push_back({started, ops, static_cast<QResizeEvent*>(event)->size()});
     }
     return false;
   }
@@ -67,14 +55,10 @@ class Recorder : public QObject {
   Form1& window_;
 };
 
+// What the window does to its layer on a resize (at ratio 1).
 void apply(RasterSurface& raster, const LayerEvent& e) {
-  if (e.expose) {
-    for (const QRect& r : e.region) {
-      raster.erase(PixelRect{r.x(), r.y(), r.width(), r.height()});
-    }
-  } else {
-    raster.resize(e.size.width(), e.size.height());
-  }
+  const LayerSize size = layerSizeFor(e.size.width(), e.size.height(), 1.0);
+  raster.resize(size.width, size.height);
 }
 
 TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
@@ -92,7 +76,7 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
 
   // Every Click, whichever way it came, in order; and the buttons the storm
   // clicks with the mouse: all but Exit, which comes last.
-  std::vector<Request> clicked;
+  std::vector<Command> clicked;
   std::vector<QPushButton*> drawing;
   for (const ui::Control& c : ui::kControls) {
     if (c.kind != ui::ControlKind::PushButton) {
@@ -101,14 +85,13 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
     auto* button = window.findChild<QPushButton*>(
         QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())));
     QObject::connect(button, &QPushButton::clicked,
-                     [&clicked, request = c.command] { clicked.push_back(request); });
-    if (c.command != Request::Exit) {
+                     [&clicked, command = *c.command] { clicked.push_back(command); });
+    if (c.command != Command::Exit) {
       drawing.push_back(button);
     }
   }
   Recorder recorder(window);
   window.installEventFilter(&recorder);
-  window.windowHandle()->installEventFilter(&recorder);
   const QSize startSize = window.size();
 
   int events = 0;
@@ -125,22 +108,23 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
     }
     QTest::qWait(static_cast<int>(rng() % 12));
   }
-  // Exit last: it waits for everything clicked before it.
+  // Exit last, once the backlog is done: it would drop whatever still waits.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 120000));
   testing::Later exit(0, [&] {
     QTest::mouseClick(window.findChild<QPushButton*>("CmdExit"), Qt::LeftButton);
   });
   ASSERT_EQ(testing::runUntilExit(120000), 0);
   window.removeEventFilter(&recorder);
-  window.windowHandle()->removeEventFilter(&recorder);
 
   ASSERT_GT(clicked.size(), 100U);
-  std::printf("storm: %d events, %zu commands, %zu resizes and exposes\n", events, clicked.size(),
+  std::printf("storm: %d events, %zu commands, %zu resizes\n", events, clicked.size(),
               recorder.events.size());
   EXPECT_EQ(window.history(), clicked);
 
   // The same commands one after another, with the same layer events at the
   // same points.
-  RasterSurface replay(startSize.width(), startSize.height());
+  const LayerSize startLayer = layerSizeFor(startSize.width(), startSize.height(), 1.0);
+  RasterSurface replay(startLayer.width, startLayer.height);
   std::size_t next = 0;
   const auto applyUntil = [&](std::size_t started, std::int64_t ops) {
     while (next < recorder.events.size() && recorder.events[next].started == started &&
@@ -150,13 +134,11 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
   };
   for (std::size_t c = 0; c < clicked.size(); ++c) {
     applyUntil(c, -1);
-    const Request r = clicked[c];
-    if (r == Request::Clear) {
+    const Command command = clicked[c];
+    if (command == Command::Clear) {
       ASSERT_EQ(replay.Cls(), kOk);
-    } else if (r != Request::Exit) {
-      Figure figure = makeFigure(r == Request::Sketch      ? FigureId::Sketch
-                                 : r == Request::Radiating ? FigureId::Radiating
-                                                           : FigureId::Scanning);
+    } else if (const auto id = figureOf(command)) {
+      Figure figure = makeFigure(*id);
       std::int64_t done = 0;
       while (next < recorder.events.size() && recorder.events[next].started == c + 1 &&
              recorder.events[next].ops >= 0) {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,89 +71,72 @@ TEST(PixelRules, MarkStartTable) {
   }
 }
 
-TEST(PixelRules, TheSinglePixelShortcutAgreesWithTheGeneralRule) {
-  const float values[] = {0.0F,    1e-30F,  7.4999F, 7.5F,    14.999999F, 15.0F,
-                          15.0001F, 22.5F,  7740.0005F, 8000.0F, 8999.999F, 11985.0F,
-                          11999.999F};
-  for (const float v : values) {
-    std::int32_t index = -1;
-    ASSERT_TRUE(pixelWithin(v, 800, index)) << v;
-    EXPECT_EQ(std::optional<std::int32_t>(index), markStart(v, 1)) << v;
-  }
-  std::int32_t index = -1;
-  for (const float outside : {-0.0001F, 12000.0F, 3e38F, std::nanf("")}) {
-    EXPECT_FALSE(pixelWithin(outside, 800, index)) << outside;
-  }
-}
-
-// The largest k whose pixel boundary 15 * (k - 0.5 + w / 2) lies at or
+// The largest k whose pixel boundary (k - 0.5 + w / 2) * 15 / r lies at or
 // before the point: the definition of the mark start, searched for with exact
-// comparisons (every boundary is a multiple of 7.5, exact in double).
-std::int32_t exactMarkStart(float twips, std::int32_t width) {
+// comparisons (at the ratios tested every boundary is a multiple of 7.5 / r,
+// exact in double).
+std::int32_t exactMarkStart(float twips, std::int32_t width, double ratio) {
   const double offset = 0.5 - width / 2.0;
-  auto k = static_cast<std::int32_t>(std::floor(static_cast<double>(twips) / 15.0 + offset));
-  while ((k + 1 - offset) * 15.0 <= twips) {
+  const double pixel = 15.0 / ratio;
+  auto k = static_cast<std::int32_t>(std::floor(static_cast<double>(twips) / pixel + offset));
+  while ((k + 1 - offset) * pixel <= twips) {
     ++k;
   }
-  while ((k - offset) * 15.0 > twips) {
+  while ((k - offset) * pixel > twips) {
     --k;
   }
   return k;
 }
 
-TEST(PixelRules, PixelEdgesAndCentresAreExactAtEveryPenWidth) {
-  // Every pixel edge and centre over a wide area, the floats either side of
-  // each, and the tiny values around 0, where a rounded quotient is most
-  // likely to land in the neighbouring pixel.
-  std::vector<float> points;
-  for (int m = -40; m <= 2 * 16000; ++m) {
-    const auto edge = static_cast<float>(7.5 * m);
-    points.push_back(edge);
-    points.push_back(std::nextafter(edge, -1e30F));
-    points.push_back(std::nextafter(edge, 1e30F));
-  }
-  for (const float tiny : {1e-30F, 1e-8F, 1.26e-8F, 3e-6F}) {
-    points.push_back(tiny);
-    points.push_back(-tiny);
-  }
-  std::int32_t mismatches = 0;
-  for (const std::int32_t width : {1, 2, 3, 4, 33}) {
-    for (const float p : points) {
-      const auto start = markStart(p, width);
-      if (!start || *start != exactMarkStart(p, width)) {
-        ADD_FAILURE() << p << " at width " << width << ": " << (start ? *start : -99999)
-                      << " instead of " << exactMarkStart(p, width);
-        if (++mismatches > 10) {
-          return;
+TEST(PixelRules, PixelEdgesAndCentresAreExactAtEveryPenWidthAndRatio) {
+  for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE("ratio " + std::to_string(ratio));
+    // Every pixel edge and centre over a wide area, the floats either side
+    // of each, and the tiny values around 0, where a rounded quotient is
+    // most likely to land in the neighbouring pixel.
+    std::vector<float> points;
+    for (int m = -40; m <= 2 * 16000; ++m) {
+      const auto edge = static_cast<float>(7.5 / ratio * m);
+      points.push_back(edge);
+      points.push_back(std::nextafter(edge, -1e30F));
+      points.push_back(std::nextafter(edge, 1e30F));
+    }
+    for (const float tiny : {1e-30F, 1e-8F, 1.26e-8F, 3e-6F}) {
+      points.push_back(tiny);
+      points.push_back(-tiny);
+    }
+    std::int32_t mismatches = 0;
+    for (const std::int32_t width : {1, 2, 3, 4, 33}) {
+      for (const float p : points) {
+        const auto start = markStart(p, width, ratio);
+        if (!start || *start != exactMarkStart(p, width, ratio)) {
+          ADD_FAILURE() << p << " at width " << width << ": " << (start ? *start : -99999)
+                        << " instead of " << exactMarkStart(p, width, ratio);
+          if (++mismatches > 10) {
+            return;
+          }
         }
       }
     }
   }
-  for (const float p : points) {
-    std::int32_t index = -1;
-    const bool inside = pixelWithin(p, 1000, index);
-    const std::int32_t expected = exactMarkStart(p, 1);
-    EXPECT_EQ(inside, expected >= 0 && expected < 1000) << p;
-    if (inside) {
-      EXPECT_EQ(index, expected) << p;
-    }
-  }
 }
 
-TEST(PixelRules, AMarkSpanHoldsExactlyThePointsWhoseMarkStartsThere) {
-  for (const std::int32_t width : {1, 2, 3, 33}) {
-    for (const std::int32_t start : {-17, -1, 0, 1, 547, 999}) {
-      const TwipSpan span = markSpan(start, width);
-      const float first = span.first;
-      const float last = span.last;
-      // Pixel k of the mark's grid begins at 15 * (k - 0.5 + w / 2) twips.
-      ASSERT_EQ(static_cast<double>(first), 15.0 * (start - 0.5 + width / 2.0));
-      ASSERT_EQ(static_cast<double>(last), 15.0 * (start + 0.5 + width / 2.0));
-      EXPECT_EQ(markStart(first, width), start) << start << " at width " << width;
-      EXPECT_EQ(markStart(std::nextafter(last, -1e30F), width), start);
-      EXPECT_EQ(markStart(std::nextafter(first, -1e30F), width), start - 1);
-      EXPECT_EQ(markStart(last, width), start + 1);
-    }
+TEST(PixelRules, PenWidthsScaleToWholeDevicePixels) {
+  struct Case {
+    double ratio;
+    std::int32_t width;
+    std::int32_t device;
+  };
+  const Case cases[] = {
+      {1.0, 1, 1},   {1.0, 2, 2},  {1.0, 3, 3},  {1.0, 33, 33},  // unchanged at 1
+      {1.25, 1, 1},  {1.25, 2, 3}, {1.25, 3, 4}, {1.25, 33, 41},
+      {1.5, 1, 2},   {1.5, 2, 3},  {1.5, 3, 5},  {1.5, 33, 50},
+      {2.0, 1, 2},   {2.0, 2, 4},  {2.0, 3, 6},  {2.0, 33, 66},
+      {3.0, 1, 3},   {3.0, 33, 99},
+      {0.4, 1, 1},  // never thinner than one device pixel
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(devicePenWidth(c.width, c.ratio), c.device) << c.width << " at " << c.ratio;
   }
 }
 
@@ -229,6 +214,75 @@ TEST(RasterSurface, SunCoreIsAFilledDotThirtyThreePixelsAcross) {
   EXPECT_EQ(s.drawnPixelCount(), 861);
 }
 
+// Points 0.1 twips apart along a vertical and a horizontal line, as the rays
+// plot them: at every ratio each row (column) that the line crosses is as
+// wide as the pen in device pixels, with no row thinner or thicker than
+// another.
+TEST(RasterSurface, ALineOfPointsHasOneWidthAtEveryRatio) {
+  for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    for (const std::int16_t pen : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
+      SCOPED_TRACE("ratio " + std::to_string(ratio) + ", pen " + std::to_string(pen));
+      const std::int32_t expected = devicePenWidth(pen, ratio);
+      RasterSurface s(400, 400, ratio);
+      ASSERT_EQ(s.DrawWidth(pen), kOk);
+      for (int i = 0; i <= 9000; ++i) {
+        const float along = 300.0F + 0.1F * static_cast<float>(i);
+        ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 1003.7F, along, kRed), kOk);
+        ASSERT_EQ(s.PSet(kFlagsColourAbsolute, along, 1003.7F, kYellow), kOk);
+      }
+      std::set<std::int32_t> rowWidths;
+      std::set<std::int32_t> columnWidths;
+      // Rows and columns well inside the lines, clear of where they cross.
+      const auto first = static_cast<std::int32_t>(std::ceil(toDevicePixels(400, ratio)));
+      const auto last = static_cast<std::int32_t>(toDevicePixels(900, ratio));
+      for (std::int32_t k = first; k < last; ++k) {
+        std::int32_t inRow = 0;
+        std::int32_t inColumn = 0;
+        for (std::int32_t m = 0; m < 400; ++m) {
+          inRow += s.colourAt(m, k) == kRed ? 1 : 0;
+          inColumn += s.colourAt(k, m) == kYellow ? 1 : 0;
+        }
+        rowWidths.insert(inRow);
+        columnWidths.insert(inColumn);
+      }
+      EXPECT_EQ(rowWidths, std::set<std::int32_t>{expected});
+      EXPECT_EQ(columnWidths, std::set<std::int32_t>{expected});
+    }
+  }
+}
+
+TEST(RasterSurface, TheSunCoreAndTheFrameScaleWithTheRatio) {
+  struct Case {
+    double ratio;
+    std::int32_t core;   // pixels across
+    std::int32_t frame;  // edge width
+  };
+  for (const Case& c : {Case{1.5, 50, 3}, Case{2.0, 66, 4}}) {
+    SCOPED_TRACE("ratio " + std::to_string(c.ratio));
+    RasterSurface s(1600, 1100, c.ratio);
+    ASSERT_EQ(s.DrawWidth(33), kOk);
+    ASSERT_EQ(s.Circle(kFlagsColourAbsolute, 8000.0F, 1000.0F, 0.0F, kRed, 0, 0, 0), kOk);
+    const auto centreX = static_cast<std::int32_t>(toDevicePixels(8000, c.ratio));
+    const auto centreY = static_cast<std::int32_t>(toDevicePixels(1000, c.ratio));
+    std::int32_t across = 0;
+    std::int32_t down = 0;
+    for (std::int32_t k = 0; k < 1100; ++k) {
+      across += s.colourAt(k, centreY) ? 1 : 0;
+      down += s.colourAt(centreX, k) ? 1 : 0;
+    }
+    EXPECT_EQ(across, c.core);
+    EXPECT_EQ(down, c.core);
+    ASSERT_EQ(s.Cls(), kOk);
+    ASSERT_EQ(s.DrawWidth(2), kOk);
+    ASSERT_EQ(s.Line(kFlagsBox, 40.0F, 40.0F, 11950.0F, 8220.0F, kYellow), kOk);
+    std::int32_t edge = 0;
+    for (std::int32_t k = 0; k < 40; ++k) {
+      edge += s.colourAt(k, 500) ? 1 : 0;  // the left edge, halfway down
+    }
+    EXPECT_EQ(edge, c.frame);
+  }
+}
+
 TEST(RasterSurface, BoxIsFourEdgesOfThePenWidthWithTheInsideUntouched) {
   RasterSurface s(800, 560);
   ASSERT_EQ(s.DrawWidth(2), kOk);
@@ -299,6 +353,28 @@ TEST(RasterSurface, ResizeDropsWhatFallsOutsideAndNewAreaStartsEmpty) {
   EXPECT_FALSE(s.colourAt(18, 18));  // lost for good when the area shrank
   EXPECT_EQ(s.colourAt(2, 3), kYellow);
   EXPECT_EQ(s.drawnPixelCount(), 1);
+}
+
+TEST(RasterSurface, RescaleStartsEmptyAtTheNewRatio) {
+  RasterSurface s(20, 20);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 30.0F, 30.0F, kRed), kOk);
+  s.rescale(40, 40, 2.0);
+  EXPECT_EQ(s.drawnPixelCount(), 0);
+  EXPECT_EQ(s.ratio(), 2.0);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 30.0F, 30.0F, kRed), kOk);
+  // 30 twips is 4 device pixels at ratio 2; the pen is 2 device pixels wide.
+  EXPECT_EQ(s.colourAt(3, 3), kRed);
+  EXPECT_EQ(s.colourAt(4, 4), kRed);
+  EXPECT_EQ(s.drawnPixelCount(), 4);
+}
+
+TEST(RasterSurface, AResizeThatCannotHaveItsMemoryLeavesTheSurfaceAsItWas) {
+  RasterSurface s(20, 20);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 30.0F, 30.0F, kRed), kOk);
+  EXPECT_THROW(s.resize(1 << 30, 1 << 30), std::bad_alloc);
+  EXPECT_EQ(s.width(), 20);
+  EXPECT_EQ(s.height(), 20);
+  EXPECT_EQ(s.colourAt(2, 2), kRed);
 }
 
 TEST(RasterSurface, UnsupportedCallFormsAndPenWidthsFail) {

@@ -5,7 +5,7 @@ set -eu
 
 packages="
   cmake ninja-build g++ pkg-config clang-tidy
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev libjpeg-dev
   fonts-arphic-gkai00mp fonts-arphic-ukai
   python3 xvfb xauth xdotool x11-utils imagemagick

@@ -1,0 +1,116 @@
+#include "command_runner.hpp"
+
+#include <algorithm>
+#include <cfenv>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "figures/figures.hpp"
+
+namespace handdraw {
+
+void CommandRunner::submit(Command command, Clock::time_point now) {
+  if (ended_ || exitWaits_) {
+    return;  // the program is ending: nothing after Exit runs
+  }
+  if (command == Command::Exit) {
+    queue_.clear();
+    exitWaits_ = true;
+  }
+  queue_.push_back(command);
+  runWaiting(now);
+}
+
+void CommandRunner::runWaiting(Clock::time_point now) {
+  while (!figure_ && !ended_ && !queue_.empty()) {
+    const Command command = queue_.front();
+    queue_.pop_front();
+    history_.push_back(command);
+    carryOut(command, now);
+  }
+}
+
+Surface& CommandRunner::armSurface() {
+  faulty_.reset();
+  if (pendingSurfaceFault_) {
+    faulty_ = std::make_unique<FaultInjectingSurface>(surface_, pendingSurfaceFault_->first,
+                                                      pendingSurfaceFault_->second);
+    pendingSurfaceFault_.reset();
+    return *faulty_;
+  }
+  return surface_;
+}
+
+void CommandRunner::carryOut(Command command, Clock::time_point now) {
+  if (const auto id = figureOf(command)) {
+    figure_.emplace(makeFigure(*id));
+    if (pendingArithmeticFault_ > 0) {
+      figure_->injectFloatFault(pendingArithmeticFault_, FE_DIVBYZERO);
+      pendingArithmeticFault_ = 0;
+    }
+    figureSurface_ = &armSurface();
+    pace_.start(now);
+    return;
+  }
+  switch (command) {
+    case Command::Clear:
+      if (const Status status = armSurface().Cls(); status < 0) {
+        fail(RuntimeError::fromStatus(status));
+      }
+      faulty_.reset();
+      return;
+    case Command::Exit:
+      // Ends the program at once; nothing is asked or saved.
+      ended_ = true;
+      return;
+    case Command::Sketch:
+    case Command::Radiating:
+    case Command::Scanning:
+      return;  // started above
+  }
+}
+
+void CommandRunner::advance(Clock::time_point now) {
+  if (figure_) {
+    advanceBy(std::max<std::int64_t>(pace_.due(now) - figure_->operations(), 0), now);
+  }
+}
+
+std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point now) {
+  if (!figure_) {
+    return 0;
+  }
+  std::int64_t ran = 0;
+  try {
+    ran = figure_->run(*figureSurface_, operations);
+  } catch (const RuntimeError& error) {
+    fail(error);
+    return ran;
+  } catch (const std::bad_alloc&) {
+    fail(RuntimeError::of(RuntimeError::kOutOfMemory));
+    return ran;
+  }
+  if (figure_->finished()) {
+    finishFigure();
+    runWaiting(now);
+  }
+  return ran;
+}
+
+void CommandRunner::finishFigure() {
+  figure_.reset();
+  figureSurface_ = nullptr;
+  faulty_.reset();
+}
+
+void CommandRunner::fail(const RuntimeError& error) {
+  // The command ends where it failed; what it drew stays. Nothing after it
+  // runs: the error ends the program.
+  finishFigure();
+  queue_.clear();
+  error_ = error;
+  ended_ = true;
+}
+
+}  // namespace handdraw
