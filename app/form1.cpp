@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,18 +66,34 @@ class BackFilledLabel final : public QLabel {
   }
 };
 
+// Where the caption's ink ends, drawn in a font at the top-left of a label:
+// the line's top is the label's top, and its baseline lies one line ascent
+// below, the tallest ascent of the faces that the text falls back to.
+QRect inkOf(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  const QRect ink = QFontMetrics(font).tightBoundingRect(text);
+  return ink.translated(0, static_cast<int>(std::ceil(line.ascent())));
+}
+
 // The labels are laid out for a regular-script face. Where another face
-// stands in, its glyphs may reach further (a taller ascent, wider Latin
-// letters); the label then grows to the right and downwards, over its own
-// back colour, until no glyph is clipped. With the intended face every glyph
-// already fits and nothing changes.
-void growToFitInk(QLabel* label) {
-  const QFontMetrics metrics(label->font());
-  // The text's ink with the line's top at the label's top: the baseline lies
-  // one ascent below it.
-  const QRect ink = metrics.tightBoundingRect(label->text()).translated(0, metrics.ascent());
-  label->resize(std::max(label->width(), ink.right() + 1),
-                std::max(label->height(), ink.bottom() + 1));
+// stands in, its glyphs may need more room (a taller ascent, wider Latin
+// letters): the caption is then set a pixel smaller at a time until no glyph
+// is clipped. The labels keep their places, so they never cover each other
+// or the buttons; with the intended face every glyph fits and nothing
+// changes.
+void fitCaption(QLabel* label) {
+  QFont font = label->font();
+  while (font.pixelSize() > 1) {
+    const QRect ink = inkOf(label->text(), font);
+    if (ink.bottom() < label->height() && ink.right() < label->width()) {
+      break;
+    }
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  label->setFont(font);
 }
 
 // A push button that Return and keypad Enter press as Space does, although
@@ -187,7 +204,7 @@ Form1::Form1(QWidget* parent)
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFocusPolicy(Qt::NoFocus);
       label->setTextFormat(Qt::PlainText);
-      growToFitInk(label);
+      fitCaption(label);
       continue;
     }
     auto* button = new CommandButton(qstr(c.caption), this);

@@ -10,12 +10,14 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,23 +119,45 @@ TEST(WindowDescription, ControlsAreAsDescribed) {
 // another CJK face: no glyph of a caption is ever clipped by its label.
 TEST(WindowLabels, EveryGlyphOfACaptionLiesInsideItsLabel) {
   Form1 window;
+  // The run without the regular-script face says which face must stand in,
+  // so that it cannot pass on the intended face by mistake.
+  if (const QString face = qEnvironmentVariable("HANDDRAW_EXPECT_LABEL_FACE"); !face.isEmpty()) {
+    EXPECT_EQ(QFontInfo(window.findChild<QLabel*>("Label1")->font()).family(), face);
+  }
   for (const char* name : {"Label1", "Label2", "Label3"}) {
     SCOPED_TRACE(name);
     auto* label = window.findChild<QLabel*>(name);
     ASSERT_NE(label, nullptr);
-    const QFontMetrics metrics(label->font());
-    const QRect ink = metrics.tightBoundingRect(label->text()).translated(0, metrics.ascent());
-    // Labels grow to the right and downwards; the line's top is the label's
-    // top in any face.
+    // The caption drawn as the label draws it, on a canvas with room to
+    // spare: where its ink ends.
+    QImage canvas(label->width() + 200, label->height() + 200, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    painter.setFont(label->font());
+    painter.setPen(Qt::white);
+    painter.drawText(canvas.rect(), Qt::AlignLeft | Qt::AlignTop, label->text());
+    painter.end();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int x = 0; x < canvas.width(); ++x) {
+        if (canvas.pixel(x, y) != QColor(Qt::black).rgb()) {
+          right = std::max(right, x);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
     SCOPED_TRACE(QFontInfo(label->font()).family().toStdString());
-    EXPECT_LT(ink.bottom(), label->height());
-    EXPECT_LT(ink.right(), label->width());
+    ASSERT_GE(bottom, 0);
+    EXPECT_LT(bottom, label->height());
+    EXPECT_LT(right, label->width());
   }
-  // The labels still do not reach the buttons or each other.
-  const QRect label1 = window.findChild<QLabel*>("Label1")->geometry();
-  EXPECT_FALSE(label1.intersects(window.findChild<QLabel*>("Label2")->geometry()));
-  EXPECT_FALSE(window.findChild<QLabel*>("Label3")->geometry().intersects(
-      window.findChild<QPushButton*>("CmdMysght")->geometry()));
+  // The labels keep their places: none reaches another or a button.
+  const QRect label2 = window.findChild<QLabel*>("Label2")->geometry();
+  const QRect label3 = window.findChild<QLabel*>("Label3")->geometry();
+  EXPECT_EQ(label2, QRect(72, 504, 121, 25));
+  EXPECT_EQ(label3, QRect(208, 504, 97, 25));
+  EXPECT_EQ(window.findChild<QLabel*>("Label1")->geometry(), QRect(72, 448, 225, 33));
 }
 
 TEST(WindowDescription, WindowSettings) {
@@ -293,13 +317,19 @@ TEST_F(WindowTest, FiguresAreSharpAndThePhotographSmoothAtTheDeviceRatio) {
   }
   EXPECT_GT(drawn, 0);
   EXPECT_EQ(mismatched, 0) << "of " << drawn << " drawn pixels";
-  // The sun core, 33 pixels of the layout, across its middle row.
-  const auto row = static_cast<int>(toDevicePixels(1000, ratio));
-  int red = 0;
-  for (int x = 0; x < shown.width(); ++x) {
-    red += QColor(shown.pixel(x, row)) == qc(QBColor(12)) ? 1 : 0;
+  // The long ray that points right, one pixel of the layout wide: every
+  // column along it has the same number of device pixels.
+  std::set<int> widths;
+  const auto rayRow = static_cast<int>(toDevicePixels(1000, ratio));
+  for (auto x = static_cast<int>(toDevicePixels(8700, ratio));
+       x < static_cast<int>(toDevicePixels(8950, ratio)); ++x) {
+    int white = 0;
+    for (int y = rayRow - 8; y <= rayRow + 8; ++y) {
+      white += QColor(shown.pixel(x, y)) == qc(QBColor(15)) ? 1 : 0;
+    }
+    widths.insert(white);
   }
-  EXPECT_EQ(red, devicePenWidth(33, ratio));
+  EXPECT_EQ(widths, std::set<int>{devicePenWidth(1, ratio)});
   if (ratio >= 1.5) {
     // Neighbouring device pixels of the photograph (below the figures)
     // mostly differ; a nearest-neighbour enlargement would repeat each one.

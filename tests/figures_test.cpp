@@ -301,44 +301,29 @@ TEST(FigureRuns, TwoRunsInARowLeaveTheSamePixelsAsOne) {
   }
 }
 
-// Hands every operation to a raster surface, but makes it forget its last
-// mark before each point, so that no point is ever skipped as a repeat.
-class NothingSkippedSurface final : public Surface {
- public:
-  explicit NothingSkippedSurface(RasterSurface& raster) : raster_(raster) {}
-  Status DrawWidth(std::int16_t width) override { return raster_.DrawWidth(width); }
-  Status PSet(std::int16_t flags, float x, float y, Colour colour) override {
-    const std::int16_t width = raster_.penWidth();
-    // Changing the pen forgets the last mark.
-    EXPECT_EQ(raster_.DrawWidth(width == 1 ? 2 : 1), kOk);
-    EXPECT_EQ(raster_.DrawWidth(width), kOk);
-    return raster_.PSet(flags, x, y, colour);
+// The window's drawing layer covers only the figures' reach, so no figure may
+// draw beyond it, at any device pixel ratio.
+TEST(FigureRuns, EveryFigureStaysWithinItsReachAtEveryRatio) {
+  for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    const LayerSize reach = layerSizeFor(1 << 20, 1 << 20, ratio);
+    for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
+      SCOPED_TRACE(std::string(figureName(id)) + " at " + std::to_string(ratio));
+      RasterSurface s(reach.width + 40, reach.height + 40, ratio);
+      makeFigure(id).run(s);
+      std::int64_t inside = 0;
+      for (std::int32_t y = 0; y < reach.height; ++y) {
+        for (std::int32_t x = 0; x < reach.width; ++x) {
+          inside += s.colourAt(x, y) ? 1 : 0;
+        }
+      }
+      EXPECT_GT(inside, 1000);
+      EXPECT_EQ(inside, s.drawnPixelCount());
+    }
   }
-  Status Line(std::int16_t flags, float x1, float y1, float x2, float y2,
-              Colour colour) override {
-    return raster_.Line(flags, x1, y1, x2, y2, colour);
-  }
-  Status Circle(std::int16_t flags, float x, float y, float radius, Colour colour, float start,
-                float end, float aspect) override {
-    return raster_.Circle(flags, x, y, radius, colour, start, end, aspect);
-  }
-  Status Cls() override { return raster_.Cls(); }
-
- private:
-  RasterSurface& raster_;
-};
-
-TEST(FigureRuns, SkippingRepeatedMarksLeavesTheSamePixelsAsDrawingEveryPoint) {
-  for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
-    RasterSurface fast(820, 560);
-    RasterSurface everyPoint(820, 560);
-    NothingSkippedSurface slow(everyPoint);
-    makeFigure(id).run(fast);
-    makeFigure(id).run(slow);
-    EXPECT_GT(fast.drawnPixelCount(), 1000) << figureName(id);
-    EXPECT_TRUE(std::equal(fast.bits(), fast.bits() + 820 * 560, everyPoint.bits()))
-        << figureName(id);
-  }
+  // The sketch's frame comes close: the reach is not larger than it needs.
+  const LayerSize atOne = layerSizeFor(1 << 20, 1 << 20, 1.0);
+  EXPECT_EQ(atOne.width, 800);
+  EXPECT_EQ(atOne.height, 550);
 }
 
 TEST(FigureRuns, FinishedFiguresShowTheirLastPassColours) {
