@@ -1,0 +1,60 @@
+#!/bin/sh
+# Under a window manager without a compositor (openbox, on an X server of its
+# own): shrinking keeps the drawings that stay in view; minimise and restore
+# loses them (the X server discarded the pixels); the close box during a
+# figure ends the program once the figure is finished; a window destroyed
+# from outside ends the program at once. Every exit status is 0.
+# usage: e2e_openbox.sh HANDDRAW LAYOUT
+set -u
+HANDDRAW=$1 LAYOUT=$2
+for tool in Xvfb openbox wmctrl xdotool import; do
+  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+work=$(mktemp -d)
+xvfb_pid="" wm=""
+trap 'kill $app $wm $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/../tools/xvfb.sh"
+. "$(dirname "$0")/window_driver.sh"
+start_xvfb 1280x1024x24 300 || fail "no X server"
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+timeout 10 sh -c 'until wmctrl -m >/dev/null 2>&1; do sleep 0.1; done' || fail "openbox did not start"
+
+start_app QT_QPA_PLATFORM=xcb
+size_window 820 560
+click CmdWsyg
+wait_for_pixel 586 66 FFFFFF 30 "the right ray"
+
+# Shrunk, the sun stays in view and keeps its drawing.
+size_window 600 400
+shot
+[ "$(pixel 533 66)" = FF0000 ] || fail "shrinking erased the sun"
+
+# Minimised and restored: without a compositor the pixels were discarded.
+xdotool windowminimize --sync "$win"
+sleep 0.3
+wmctrl -i -a "$win"
+sleep 0.8
+shot
+[ "$(pixel 533 66)" != FF0000 ] || fail "the sun survived being minimised"
+[ "$(pixel 100 100)" != "" ] || fail "no picture after restoring"
+
+# The close box while the scanning sunlight draws (7.9 s at the pen's pace):
+# the program goes on until the figure is finished, then ends.
+size_window 820 560
+click CmdSmyg
+sleep 1
+wmctrl -i -c "$win"
+sleep 2
+kill -0 "$app" 2>/dev/null || fail "closing did not wait for the figure"
+shot
+[ "$(pixel 490 66)" != FFFFFF ] || fail "the scanning sunlight finished too early"
+wait_exit 30
+[ "$status" -eq 0 ] || fail "exit status $status after the close box"
+
+# Destroyed by another client: the program ends within a second.
+start_app QT_QPA_PLATFORM=xcb
+xdotool windowclose "$win"
+wait_exit 1
+[ "$status" -eq 0 ] || fail "exit status $status after the window was destroyed"
+echo "1 passed, 0 failed"

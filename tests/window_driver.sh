@@ -1,0 +1,60 @@
+# Sourced by the end-to-end scripts: drives the real program in a real window
+# on the X display in DISPLAY, as a user would, with xdotool and ImageMagick.
+#
+# The sourcing script sets HANDDRAW (the program), LAYOUT (handdraw-layout)
+# and work (a scratch folder it removes), and may set SCALE (the scale factor
+# the program runs at; pixel positions are multiplied by it).
+
+SCALE=${SCALE:-1}
+app=""
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Pixels of the layout to device pixels.
+scaled() { awk -v v="$1" -v s="$SCALE" 'BEGIN { printf "%d", v * s }'; }
+
+# Starts the program with the given environment words and waits for its
+# window: sets app (the pid) and win (the X window).
+start_app() {
+  env "$@" QT_SCALE_FACTOR="$SCALE" "$HANDDRAW" 2>>"$work/app.err" &
+  app=$!
+  win=$(timeout 15 xdotool search --sync --onlyvisible --name "$("$LAYOUT" caption)" | head -1)
+  [ -n "$win" ] || fail "the window did not appear"
+}
+
+# Gives the window a size in pixels of the layout.
+size_window() {
+  xdotool windowsize --sync "$win" "$(scaled "$1")" "$(scaled "$2")" 2>/dev/null ||
+    xdotool windowsize "$win" "$(scaled "$1")" "$(scaled "$2")"
+  sleep 0.5
+}
+
+# Clicks a control, by name, with the pointer.
+click() {
+  set -- $("$LAYOUT" "$1")
+  xdotool mousemove --window "$win" "$(scaled "$1")" "$(scaled "$2")" click 1
+}
+
+shot() { import -window "$win" "$work/shot.png" 2>/dev/null || fail "no screenshot"; }
+
+# The colour at a device pixel of the last screenshot, as RRGGBB.
+pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+
+# Takes screenshots until the pixel (in pixels of the layout) has the colour,
+# for at most the given number of seconds.
+wait_for_pixel() {
+  tries=0
+  until shot && [ "$(pixel "$(scaled "$1")" "$(scaled "$2")")" = "$3" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt $(($4 * 4)) ] || fail "pixel ($1,$2) never turned $3 (${5:-})"
+    sleep 0.25
+  done
+}
+
+# Waits at most the given seconds for the program to end; sets status.
+wait_exit() {
+  timeout "$1" sh -c "while kill -0 $app 2>/dev/null; do sleep 0.05; done" || fail "did not end"
+  status=0
+  wait "$app" || status=$?
+  app=""
+}
