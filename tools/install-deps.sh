@@ -8,7 +8,7 @@ packages="
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev libjpeg-dev
   fonts-arphic-gkai00mp fonts-arphic-ukai fonts-droid-fallback fonts-dejavu-core
-  python3 xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
+  python3 xvfb xauth xdotool x11-utils imagemagick openbox wmctrl weston qt6-wayland
   desktop-file-utils appstream binutils-mingw-w64-x86-64 strace
 "
 
