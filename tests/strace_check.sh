@@ -1,29 +1,27 @@
 #!/bin/sh
 # The program opens no file but shared libraries, fonts, locale data and the
-# toolkit's own configuration, and connects to nothing but the display:
+# toolkit's own configuration, and connects to nothing but the display and
+# the session bus (the toolkit asks it whether a screen reader listens):
 # traced with strace over a start, one figure and 退出.
-# usage: strace_check.sh HANDDRAW_EXECUTABLE
+# usage: strace_check.sh HANDDRAW LAYOUT
 set -u
-exe=$1
+HANDDRAW=$1 LAYOUT=$2
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   echo "no X display: skipped"
   exit 77
 fi
 command -v strace >/dev/null || { echo "strace missing: skipped"; exit 77; }
 work=$(mktemp -d)
-trap 'kill "$tracer" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/window_driver.sh"
 
-QT_QPA_PLATFORM=xcb strace -f -qq -e trace=open,openat,socket,connect -o "$work/trace" "$exe" &
-tracer=$!
-win=$(timeout 15 xdotool search --sync --onlyvisible --name "模拟手工画图 Torvane 2006.11." | head -1)
-[ -n "$win" ] || fail "the window did not appear"
-xdotool windowsize "$win" 820 560
-sleep 0.5
-xdotool mousemove --window "$win" 496 508 click 1   # 外射阳光
-sleep 3.5
-xdotool mousemove --window "$win" 736 508 click 1   # 退出
-timeout 30 sh -c "while kill -0 $tracer 2>/dev/null; do sleep 0.1; done" || fail "did not end"
+start_app QT_QPA_PLATFORM=xcb -- strace -f -qq -e trace=open,openat,socket,connect \
+  -o "$work/trace" "$HANDDRAW"
+size_window 820 560
+click CmdWsyg
+wait_for_pixel 586 66 FFFFFF 30 "the right ray"
+click CmdExit
+wait_exit 30
 
 # Files opened successfully, other than the allowed kinds.
 grep -E 'open(at)?\(' "$work/trace" | grep -v ' = -1 ' |
@@ -36,8 +34,14 @@ grep -vxF "${suppressions:-/nonexistent}" "$work/opened" > "$work/unexpected" ||
 if [ -s "$work/unexpected" ]; then
   echo "unexpected files opened:"; sort -u "$work/unexpected"; exit 1
 fi
-# Sockets: local (AF_UNIX) only, and the only connection made is the display.
+# Sockets: local (AF_UNIX) only, and the only connections made are the
+# display's and the session bus's.
 if grep -E 'socket\(AF_INET' "$work/trace"; then fail "a network socket was opened"; fi
-connected=$(grep -E 'connect\(' "$work/trace" | grep -v ' = -1 ' | grep -vc 'X11-unix')
-[ "$connected" -eq 0 ] || { grep -E 'connect\(' "$work/trace" | grep -v ' = -1 '; fail "connected to something else"; }
+bus=$(printf '%s' "${DBUS_SESSION_BUS_ADDRESS:-}" | sed -n 's/^unix:\(path\|abstract\)=\([^,;]*\).*/\2/p')
+grep -E 'connect\(' "$work/trace" | grep -v ' = -1 ' | grep -v 'X11-unix' |
+  grep -vF "sun_path=\"${bus:-/nonexistent}\"" | grep -vF "sun_path=@\"${bus:-/nonexistent}\"" \
+  > "$work/connected" || true
+if [ -s "$work/connected" ]; then
+  cat "$work/connected"; fail "connected to something else"
+fi
 echo "1 passed, 0 failed"

@@ -13,10 +13,19 @@ fail() { echo "FAIL: $*"; exit 1; }
 # Pixels of the layout to device pixels.
 scaled() { awk -v v="$1" -v s="$SCALE" 'BEGIN { printf "%d", v * s }'; }
 
-# Starts the program with the given environment words and waits for its
-# window: sets app (the pid) and win (the X window).
+# start_app [NAME=VALUE ...] [-- COMMAND ...]: starts the program (or a
+# command that runs it) with the given environment and waits for its window.
+# Sets app (the pid) and win (the X window).
 start_app() {
-  env "$@" QT_SCALE_FACTOR="$SCALE" "$HANDDRAW" 2>>"$work/app.err" &
+  words=""
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    words="$words $1"
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  [ $# -gt 0 ] || set -- "$HANDDRAW"
+  # shellcheck disable=SC2086 # one word per variable
+  env $words QT_SCALE_FACTOR="$SCALE" "$@" 2>>"$work/app.err" &
   app=$!
   win=$(timeout 15 xdotool search --sync --onlyvisible --name "$("$LAYOUT" caption)" | head -1)
   [ -n "$win" ] || fail "the window did not appear"

@@ -1,19 +1,27 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the
 # release build, then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Starts its own X server for the tests that need
-# a real display.
+# UndefinedBehaviorSanitizer.
+#
+# The suite brings its own desktop: a session bus (so that nothing connects
+# to, or starts, a bus of the machine's) and a bare X server; the tests that
+# need a window manager or a Wayland compositor start their own. Nothing of
+# the desktop the command runs in (its display, compositor, scale factor)
+# changes what the tests see, and nothing is left running afterwards.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh
 
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT INT TERM
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  . tools/xvfb.sh
-  start_xvfb 1280x1024x24 100
+if [ -z "${HANDDRAW_SUITE:-}" ]; then
+  HANDDRAW_SUITE=1 exec dbus-run-session -- sh "$0" "$@"
 fi
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+  QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
+
+xvfb_pid=""
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT INT TERM
+. tools/xvfb.sh
+start_xvfb 1920x1200x24 100
 
 cmake --workflow --preset release
 cmake --workflow --preset sanitize
