@@ -1,6 +1,7 @@
 #!/bin/sh
 # Takes the README's screenshots of the real program under Xvfb: the window
-# as it opens, enlarged, and after each figure (drawn at the real pen pace).
+# as it opens, enlarged, after each figure (drawn at the real pen pace), and
+# the radiating sunlight at scale factor 2.
 # usage: tools/screenshots.sh [OUTPUT_DIR]   (default docs/screenshots)
 set -eu
 cd "$(dirname "$0")/.."
@@ -8,37 +9,44 @@ out=${1:-docs/screenshots}
 mkdir -p "$out"
 sh tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target handdraw >/dev/null
+cmake --build --preset release --target handdraw handdraw-layout >/dev/null
 
-app=""
+HANDDRAW=build/release/app/handdraw
+LAYOUT=build/release/tools/handdraw-layout
+work=$(mktemp -d)
 xvfb_pid=""
-trap 'kill $app $xvfb_pid 2>/dev/null || true' EXIT
+trap 'kill $app $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 . tools/xvfb.sh
-start_xvfb 1024x768x24 500
+. tests/window_driver.sh
+start_xvfb 1920x1200x24 500
+keep() { cp "$work/shot.png" "$out/$1.png"; }
 
-build/release/app/handdraw &
-app=$!
-win=$(timeout 10 xdotool search --sync --onlyvisible --name "模拟手工画图 Torvane 2006.11." | head -1)
+start_app QT_QPA_PLATFORM=xcb
 sleep 0.5
-import -window "$win" "$out/opening.png"
-xdotool windowsize "$win" 820 560
-sleep 0.5
-import -window "$win" "$out/enlarged.png"
-
-# Button centres in pixels (twips / 15).
-click() { xdotool mousemove --window "$win" "$1" 508 click 1; }
-sketch=396; radiating=496; scanning=576; clear=656
-
-click "$sketch"; sleep 0.9
-import -window "$win" "$out/sketch-drawing.png"
+shot; keep opening
+size_window 820 560
+shot; keep enlarged
+click CmdMysght; sleep 0.9
+shot; keep sketch-drawing
 sleep 1.6
-import -window "$win" "$out/sketch.png"
-click "$clear"; click "$radiating"; sleep 3
-import -window "$win" "$out/radiating.png"
-click "$clear"; click "$scanning"; sleep 1.2
-import -window "$win" "$out/scanning-drawing.png"
+shot; keep sketch
+click CmdCls; click CmdWsyg; sleep 3
+shot; keep radiating
+click CmdCls; click CmdSmyg; sleep 1.2
+shot; keep scanning-drawing
 sleep 7.2
-import -window "$win" "$out/scanning.png"
+shot; keep scanning
+click CmdExit
+wait_exit 10
+
+SCALE=2
+start_app QT_QPA_PLATFORM=xcb
+size_window 820 560
+click CmdWsyg; sleep 3
+shot; keep radiating-scale-2
+click CmdExit
+wait_exit 10
+
 for f in "$out"/*.png; do
   # Smaller files, same pixels.
   convert "$f" -strip -define png:compression-level=9 "$f"
