@@ -113,6 +113,15 @@ class CommandButton final : public QPushButton {
   }
 };
 
+QRect toDevice(const QRect& r, double ratio) {
+  // Outward, so that every device pixel the region touches is covered.
+  const auto x0 = static_cast<int>(std::floor(r.x() * ratio));
+  const auto y0 = static_cast<int>(std::floor(r.y() * ratio));
+  const auto x1 = static_cast<int>(std::ceil((r.x() + r.width()) * ratio));
+  const auto y1 = static_cast<int>(std::ceil((r.y() + r.height()) * ratio));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 QRect toLogical(const PixelRect& r, double ratio) {
   // Outward, so that every device pixel of the region is covered.
   const auto x0 = static_cast<int>(std::floor(r.x / ratio));
@@ -330,7 +339,6 @@ void Form1::fitLayer() {
                                  : photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
                                                  static_cast<int>(std::lround(photo_.height() * ratio)),
                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      photoShown_.setDevicePixelRatio(ratio);
       update();
     } else {
       raster_.resize(size.width, size.height);
@@ -358,16 +366,25 @@ bool Form1::event(QEvent* event) {
 void Form1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), toQColor(ui::kBackColour));
+  // The photograph and the drawing layer are at the device resolution
+  // already: from here on the painter works in device pixels and copies
+  // only the part that needs painting, one to one.
+  const double ratio = raster_.ratio();
+  painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  const QRect area = toDevice(event->rect(), ratio);
+  const auto copy = [&](const QImage& image) {
+    const QRect part = area & image.rect();
+    if (!part.isEmpty()) {
+      painter.drawImage(part.topLeft(), image, part);
+    }
+  };
   // The photograph at its natural size at the origin: clipped, never
   // stretched (at a device pixel ratio above 1, its pixels are interpolated,
   // not repeated).
-  painter.drawImage(QPointF(0, 0), photoShown_);
-  // The drawing layer seen as an image, without copying it: device pixels
-  // one to one over the window's.
-  QImage layer(reinterpret_cast<const uchar*>(raster_.bits()), raster_.width(), raster_.height(),
-               static_cast<qsizetype>(raster_.width()) * 4, QImage::Format_ARGB32_Premultiplied);
-  layer.setDevicePixelRatio(raster_.ratio());
-  painter.drawImage(QPointF(0, 0), layer);
+  copy(photoShown_);
+  // The drawing layer seen as an image, without copying it.
+  copy(QImage(reinterpret_cast<const uchar*>(raster_.bits()), raster_.width(), raster_.height(),
+              static_cast<qsizetype>(raster_.width()) * 4, QImage::Format_ARGB32_Premultiplied));
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

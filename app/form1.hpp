@@ -91,7 +91,7 @@ class Form1 : public QWidget {
   void reportByMessageBox(const RuntimeError& error);
 
   QImage photo_;        // at its natural size
-  QImage photoShown_;   // at the device pixel ratio, smoothly scaled
+  QImage photoShown_;   // in device pixels, smoothly scaled
   RasterSurface raster_;
   CommandRunner runner_;
   QTimer frameTimer_;

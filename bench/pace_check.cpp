@@ -12,10 +12,14 @@
 #include <QTimer>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "figures/figures.hpp"
 #include "form1.hpp"
 #include "pen_pace.hpp"
+#include "window_description.hpp"
 #include "surface/raster_surface.hpp"
 
 namespace {
@@ -45,19 +49,33 @@ void wait(int ms) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // handdraw-pace-check [WIDTHxHEIGHT]: the window's size, 820x560 unless
+  // given (QT_SCALE_FACTOR sets the scale).
+  int width = 820;
+  int height = 560;
+  if (argc == 2 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
+    std::fprintf(stderr, "usage: handdraw-pace-check [WIDTHxHEIGHT]\n");
+    return 2;
+  }
   handdraw::Form1 window;
-  window.resize(820, 560);
+  window.resize(width, height);
   window.show();
   wait(300);
+  std::printf("window %dx%d at device pixel ratio %.2f\n", width, height,
+              window.devicePixelRatioF());
 
+  // Each figure, started by the button the window description binds to it.
   struct Figure {
-    const char* name;
-    const char* button;
     handdraw::FigureId id;
+    QPushButton* button;
   };
-  const Figure figures[] = {{"sketch", "CmdMysght", handdraw::FigureId::Sketch},
-                            {"radiating", "CmdWsyg", handdraw::FigureId::Radiating},
-                            {"scanning", "CmdSmyg", handdraw::FigureId::Scanning}};
+  std::vector<Figure> figures;
+  for (const auto& control : handdraw::ui::kControls) {
+    if (const auto id = control.command ? handdraw::figureOf(*control.command) : std::nullopt) {
+      figures.push_back({*id, window.findChild<QPushButton*>(QString::fromUtf8(
+                                  control.name.data(), static_cast<qsizetype>(control.name.size())))});
+    }
+  }
   bool ok = true;
   std::printf("%-10s %10s %10s %10s %8s %8s\n", "figure", "ops", "expected", "measured", "error",
               "cpu");
@@ -71,13 +89,14 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     const double cpuBefore = cpuSeconds();
     clock.start();
-    window.findChild<QPushButton*>(f.button)->click();
+    f.button->click();
     done.exec();
     const double measured = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double cpu = (cpuSeconds() - cpuBefore) / measured;
     QObject::disconnect(connection);
     const double error = (measured - expected) / expected;
-    std::printf("%-10s %10lld %9.3fs %9.3fs %+7.2f%% %7.1f%%\n", f.name,
+    std::printf("%-10s %10lld %9.3fs %9.3fs %+7.2f%% %7.1f%%\n",
+                std::string(handdraw::figureName(f.id)).c_str(),
                 static_cast<long long>(ops), expected, measured, error * 100, cpu * 100);
     ok = ok && error < 0.03 && error > -0.03 && cpu <= 0.10;
   }
