@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include "version.hpp"
+
 namespace handdraw {
 
 void registerApplicationIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("handdraw"));
-  QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -186,7 +187,14 @@ Form1::Form1(QWidget* parent)
       reporter_([this](const RuntimeError& e) { reportByMessageBox(e); }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qstr(ui::kCaption));
-  setWindowIcon(QIcon(QStringLiteral(":/handdraw/handdraw.ico")));
+  // Every size of the icon there is, so that docks and task switchers need
+  // not scale a small one up.
+  QIcon icon;
+  const QDir icons(QStringLiteral(":/handdraw/icons"));
+  for (const QString& file : icons.entryList(QDir::Files)) {
+    icon.addFile(icons.filePath(file));
+  }
+  setWindowIcon(icon);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, toQColor(ui::kBackColour));
   setPalette(pal);

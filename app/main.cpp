@@ -1,12 +1,14 @@
-// The program's entry point: builds the window and runs the event loop until
-// the program ends.
+// The program's entry point: answers --help and --version, builds the window
+// and runs the event loop until the program ends.
 
 #include <QApplication>
 #include <QByteArray>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app_identity.hpp"
+#include "command_line.hpp"
 #include "form1.hpp"
 
 namespace {
@@ -36,15 +38,30 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program takes no command line: the toolkit sees only the program name.
-  int qtArgc = 1;
-  char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("handdraw"), nullptr};
+  switch (handdraw::readCommandLine(argc, argv).action) {
+    case handdraw::CommandLine::Action::PrintHelp:
+      std::fputs(handdraw::usage().c_str(), stdout);
+      return 0;
+    case handdraw::CommandLine::Action::PrintVersion:
+      std::fputs(handdraw::versionLine().c_str(), stdout);
+      return 0;
+    case handdraw::CommandLine::Action::OpenWindow:
+      break;
+  }
 
   qInstallMessageHandler(startupMessageHandler);
   handdraw::registerApplicationIdentity();
-  QApplication app(qtArgc, qtArgv);
+  QApplication app(argc, argv);
   // Started: the toolkit's own messages go out as usual again.
   qInstallMessageHandler(nullptr);
+
+  // The toolkit took out the options it understood; whatever is left is not
+  // the program's either.
+  if (const QStringList rest = QCoreApplication::arguments().mid(1); !rest.isEmpty()) {
+    std::fprintf(stderr, "handdraw: unknown argument '%s' (see handdraw --help)\n",
+                 rest.first().toLocal8Bit().constData());
+    return 2;
+  }
 
   handdraw::Form1 window;
   window.show();

@@ -1,5 +1,5 @@
 #!/bin/sh
-# On a bare X server: clicks 外射阳光 with the pointer, checks the drawn sun on
+# On a bare X server: reads back the window's class and icons, clicks 外射阳光 with the pointer, checks the drawn sun on
 # a screenshot, hides and shows the window again (the X server discards its
 # pixels, and the drawings with them), then clicks 退出 and expects status 0.
 # usage: e2e_window.sh HANDDRAW LAYOUT
@@ -18,6 +18,12 @@ label1_drawn() {
 }
 
 start_app QT_QPA_PLATFORM=xcb
+# The class docks match the desktop entry's StartupWMClass by, and a window
+# icon in every installed size.
+xprop -id "$win" WM_CLASS | grep -q '= "handdraw", "handdraw"$' ||
+  fail "WM_CLASS is $(xprop -id "$win" WM_CLASS)"
+icons=$(xprop -len 4000000 -id "$win" _NET_WM_ICON | grep -c 'Icon (')
+[ "$icons" -ge 5 ] || fail "_NET_WM_ICON offers $icons sizes"
 size_window 820 560
 shot
 label1_drawn "in the enlarged window"

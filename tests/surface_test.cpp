@@ -369,6 +369,9 @@ TEST(RasterSurface, RescaleStartsEmptyAtTheNewRatio) {
 }
 
 TEST(RasterSurface, AResizeThatCannotHaveItsMemoryLeavesTheSurfaceAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reports a failed allocation instead of throwing";
+#endif
   RasterSurface s(20, 20);
   ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 30.0F, 30.0F, kRed), kOk);
   EXPECT_THROW(s.resize(1 << 30, 1 << 30), std::bad_alloc);

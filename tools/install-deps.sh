@@ -10,7 +10,7 @@ packages="
   fonts-arphic-gkai00mp fonts-arphic-ukai fonts-droid-fallback fonts-dejavu-core
   python3 xvfb xauth xdotool x11-utils imagemagick openbox wmctrl weston qt6-wayland
   dbus python3-pyatspi at-spi2-core
-  desktop-file-utils appstream binutils-mingw-w64-x86-64 strace
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 strace lintian man-db
 "
 
 missing=""

@@ -1,0 +1,25 @@
+#!/bin/sh
+# The Debian package: built by CPack from the release build, it passes
+# lintian --pedantic with no error and no warning, and holds what a user
+# needs (the program, its manual page, copyright and changelog).
+# usage: package_check.sh BUILD_DIR
+set -u
+build=$1
+command -v lintian >/dev/null || { echo "lintian missing: skipped"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$build" && cpack -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
+deb=$(ls "$work"/handdraw_*.deb)
+dpkg-deb -c "$deb" > "$work/contents"
+for f in ./usr/bin/handdraw ./usr/share/man/man1/handdraw.1.gz ./usr/share/doc/handdraw/copyright \
+         ./usr/share/doc/handdraw/changelog.gz; do
+  grep -q " $f\$" "$work/contents" || { echo "FAIL: $f is not in the package"; exit 1; }
+done
+dpkg-deb -f "$deb" Recommends | grep -q 'fonts-arphic-ukai' || { echo "FAIL: no Kai face recommended"; exit 1; }
+lintian --pedantic --display-info "$deb" > "$work/lintian" 2>&1
+cat "$work/lintian"
+if grep -E '^(E|W): ' "$work/lintian"; then
+  echo "FAIL: lintian reports errors or warnings"
+  exit 1
+fi
+echo "1 passed, 0 failed"
