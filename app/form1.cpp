@@ -315,8 +315,8 @@ void Form1::reportByMessageBox(const RuntimeError& error) {
                            .arg(error.number())
                            .arg(QString::fromStdString(error.text()));
   try {
-    QMessageBox box(QMessageBox::Critical, qstr(ui::kCaption).section(QLatin1Char(' '), 0, 0),
-                    text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, qstr(ui::kCaption).section(QLatin1Char(' '), 0, 0), text,
+                    QMessageBox::Ok, this);
     box.exec();
   } catch (const std::bad_alloc&) {
     // No memory left even for the message: one line where it can still go.
@@ -343,10 +343,11 @@ void Form1::fitLayer() {
     if (ratio != raster_.ratio()) {
       // Drawings made for other device pixels are lost with the old scale.
       raster_.rescale(size.width, size.height, ratio);
-      photoShown_ = ratio == 1.0 ? photo_
-                                 : photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
-                                                 static_cast<int>(std::lround(photo_.height() * ratio)),
-                                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      photoShown_ = ratio == 1.0
+                        ? photo_
+                        : photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
+                                        static_cast<int>(std::lround(photo_.height() * ratio)),
+                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       update();
     } else {
       raster_.resize(size.width, size.height);

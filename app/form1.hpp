@@ -90,8 +90,8 @@ class Form1 : public QWidget {
   void end(const RuntimeError& error);
   void reportByMessageBox(const RuntimeError& error);
 
-  QImage photo_;        // at its natural size
-  QImage photoShown_;   // in device pixels, smoothly scaled
+  QImage photo_;       // at its natural size
+  QImage photoShown_;  // in device pixels, smoothly scaled
   RasterSurface raster_;
   CommandRunner runner_;
   QTimer frameTimer_;

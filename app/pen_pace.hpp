@@ -30,14 +30,12 @@ class PenPace {
       return INT64_MAX;
     }
     const auto elapsed = std::max(now - last_, Clock::duration::zero());
-    penTime_ += std::min(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed),
-                         kMaxAdvance);
+    penTime_ +=
+        std::min(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed), kMaxAdvance);
     last_ = std::max(last_, now);
     // Exact in integers: nanoseconds x rate fits for any figure's length.
     return penTime_.count() * opsPerSecond_ / 1'000'000'000;
   }
-
-  [[nodiscard]] std::int64_t opsPerSecond() const { return opsPerSecond_; }
 
  private:
   std::int64_t opsPerSecond_;

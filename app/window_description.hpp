@@ -38,8 +38,8 @@ struct Control {
   int left, top, width, height;  // twips
   int tabIndex;
   std::optional<Command> command;  // what a Click runs; buttons only
-  Colour foreColour;   // labels only
-  int fontPixels;      // labels only: 26.25 pt and 15.75 pt at 96 dpi
+  Colour foreColour;               // labels only
+  int fontPixels;                  // labels only: 26.25 pt and 15.75 pt at 96 dpi
 };
 
 constexpr std::array<Control, 8> kControls = {{
@@ -51,10 +51,10 @@ constexpr std::array<Control, 8> kControls = {{
      rgb(0, 192, 192), 21},
     {"CmdMysght", ControlKind::PushButton, "模拟手工画图", 5160, 7440, 1575, 375, 0,
      Command::Sketch, 0, 0},
-    {"CmdWsyg", ControlKind::PushButton, "外射阳光", 6960, 7440, 975, 375, 7, Command::Radiating,
-     0, 0},
-    {"CmdSmyg", ControlKind::PushButton, "扫描阳光", 8160, 7440, 975, 375, 6, Command::Scanning,
-     0, 0},
+    {"CmdWsyg", ControlKind::PushButton, "外射阳光", 6960, 7440, 975, 375, 7, Command::Radiating, 0,
+     0},
+    {"CmdSmyg", ControlKind::PushButton, "扫描阳光", 8160, 7440, 975, 375, 6, Command::Scanning, 0,
+     0},
     {"CmdCls", ControlKind::PushButton, "清除", 9360, 7440, 975, 375, 1, Command::Clear, 0, 0},
     {"CmdExit", ControlKind::PushButton, "退出", 10560, 7440, 975, 375, 2, Command::Exit, 0, 0},
 }};

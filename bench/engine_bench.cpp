@@ -152,7 +152,8 @@ void BM_Render(benchmark::State& state, FigureId id) {
     ops += makeFigure(id).run(surface);
   }
   benchmark::DoNotOptimize(surface.bits());
-  state.counters["ops/s"] = benchmark::Counter(static_cast<double>(ops), benchmark::Counter::kIsRate);
+  state.counters["ops/s"] =
+      benchmark::Counter(static_cast<double>(ops), benchmark::Counter::kIsRate);
 }
 
 // A surface that does nothing: what sequencing the operations costs alone.

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     runOnce(window, scan);
   }
   const long after = residentKilobytes();
-  std::printf("resident memory after 1 run: %ld kB, after 50 runs: %ld kB, growth %ld kB\n",
-              before, after, after - before);
+  std::printf("resident memory after 1 run: %ld kB, after 50 runs: %ld kB, growth %ld kB\n", before,
+              after, after - before);
   return after - before <= 1024 ? 0 : 1;
 }

@@ -19,8 +19,8 @@
 #include "figures/figures.hpp"
 #include "form1.hpp"
 #include "pen_pace.hpp"
-#include "window_description.hpp"
 #include "surface/raster_surface.hpp"
+#include "window_description.hpp"
 
 namespace {
 
@@ -72,8 +72,9 @@ int main(int argc, char** argv) {
   std::vector<Figure> figures;
   for (const auto& control : handdraw::ui::kControls) {
     if (const auto id = control.command ? handdraw::figureOf(*control.command) : std::nullopt) {
-      figures.push_back({*id, window.findChild<QPushButton*>(QString::fromUtf8(
-                                  control.name.data(), static_cast<qsizetype>(control.name.size())))});
+      figures.push_back(
+          {*id, window.findChild<QPushButton*>(QString::fromUtf8(
+                    control.name.data(), static_cast<qsizetype>(control.name.size())))});
     }
   }
   bool ok = true;
@@ -96,8 +97,8 @@ int main(int argc, char** argv) {
     QObject::disconnect(connection);
     const double error = (measured - expected) / expected;
     std::printf("%-10s %10lld %9.3fs %9.3fs %+7.2f%% %7.1f%%\n",
-                std::string(handdraw::figureName(f.id)).c_str(),
-                static_cast<long long>(ops), expected, measured, error * 100, cpu * 100);
+                std::string(handdraw::figureName(f.id)).c_str(), static_cast<long long>(ops),
+                expected, measured, error * 100, cpu * 100);
     ok = ok && error < 0.03 && error > -0.03 && cpu <= 0.10;
   }
   const double idleBefore = cpuSeconds();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "numeric.hpp"
 #include "surface/colour.hpp"
 #include "surface/surface.hpp"
 
@@ -45,7 +46,7 @@ inline DrawOp DrawWidth(std::int16_t width) { return {.kind = OpKind::DrawWidth,
 
 // A point in double precision, narrowed to single as the last step.
 inline PointOp PSet(double x, double y, Colour colour) {
-  return {static_cast<float>(x), static_cast<float>(y), colour};
+  return {toSingle(x), toSingle(y), colour};
 }
 
 // The outline of the box with the two given corners.

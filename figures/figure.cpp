@@ -53,6 +53,10 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
     clearFloatFaults();
     raiseDueFaults(run);
   }
+  // The figure goes on while it may make operations, and also when the
+  // operation it stopped at has just failed: its co_yield then raises the
+  // error inside the figure, which ends it where it made the call. With
+  // neither, the run's budget was spent on that one operation.
   if (run.budget > 0 || status < 0) {
     root.leaf.resume();
   }

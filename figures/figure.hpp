@@ -160,8 +160,7 @@ class Figure {
   // has returned; returns how many operations ran. A run-time error raised by
   // the figure (a failing operation, an arithmetic fault) comes out of here,
   // after which the figure is over.
-  std::int64_t run(Surface& surface,
-                   std::int64_t limit = std::numeric_limits<std::int64_t>::max());
+  std::int64_t run(Surface& surface, std::int64_t limit = std::numeric_limits<std::int64_t>::max());
 
   // One operation; false once the figure has returned.
   bool step(Surface& surface) { return run(surface, 1) == 1; }

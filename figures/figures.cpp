@@ -18,6 +18,9 @@ namespace {
 // The sun centre, in twips.
 constexpr float kSunX = 8000.0F;
 constexpr float kSunY = 1000.0F;
+
+// The opening the two sunlight figures share: the sun core and its ring.
+Figure SunCoreAndRing();
 }  // namespace
 
 Figure Sketch() {
@@ -59,6 +62,7 @@ Figure Sketch() {
   }
 }
 
+namespace {
 Figure SunCoreAndRing() {
   co_yield op::DrawWidth(33);
   co_yield op::Circle(kSunX, kSunY, 0.0F, QBColor(12));
@@ -74,6 +78,8 @@ Figure SunCoreAndRing() {
     }
   }
 }
+
+}  // namespace
 
 Figure RadiatingSunlight() {
   co_yield SunCoreAndRing();

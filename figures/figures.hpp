@@ -22,9 +22,6 @@ Figure RadiatingSunlight();
 // around and 64 short rays growing together; leaves pen width 1.
 Figure ScanningSunlight();
 
-// The opening the two sunlight figures share: the sun core and its ring.
-Figure SunCoreAndRing();
-
 // Every figure draws within this area at the top-left of the surface, pens
 // included: the sketch's frame and everything inside it. A drawing layer
 // never needs to be larger, however large the window.

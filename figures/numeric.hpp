@@ -93,7 +93,7 @@ class Stepping {
 // Integer start, end and step give a 16-bit counter with exact values; any
 // double among them makes all three doubles.
 template <typename S, typename E, typename T>
-  requires std::is_arithmetic_v<S> && std::is_arithmetic_v<E> && std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<S> && std::is_arithmetic_v<E> && std::is_arithmetic_v<T>
 auto stepping(S start, E end, T step) {
   if constexpr (std::is_integral_v<S> && std::is_integral_v<E> && std::is_integral_v<T>) {
     return Stepping<std::int16_t>(toInt16(start), toInt16(end), toInt16(step));
@@ -219,7 +219,9 @@ inline double vDiv(double a, double b) {
   return valueResult(a / b);
 }
 
-// Sine and cosine of a double in radians.
+// The C library's sine and cosine. Their last-place accuracy does not
+// matter to the figures: a difference that small vanishes once a coordinate
+// is narrowed to single precision and mapped to a pixel.
 inline double Sin(double radians) { return std::sin(radians); }
 inline double Cos(double radians) { return std::cos(radians); }
 

@@ -8,8 +8,7 @@ namespace handdraw {
 using Colour = std::uint32_t;
 
 constexpr Colour rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8U) |
-         (static_cast<Colour>(b) << 16U);
+  return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8U) | (static_cast<Colour>(b) << 16U);
 }
 constexpr std::uint8_t redOf(Colour c) { return static_cast<std::uint8_t>(c & 0xFFU); }
 constexpr std::uint8_t greenOf(Colour c) { return static_cast<std::uint8_t>((c >> 8U) & 0xFFU); }

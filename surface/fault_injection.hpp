@@ -16,8 +16,7 @@ class FaultInjectingSurface final : public Surface {
 
   Status DrawWidth(std::int16_t width) override;
   Status PSet(std::int16_t flags, float x, float y, Colour colour) override;
-  Status Line(std::int16_t flags, float x1, float y1, float x2, float y2,
-              Colour colour) override;
+  Status Line(std::int16_t flags, float x1, float y1, float x2, float y2, Colour colour) override;
   Status Circle(std::int16_t flags, float x, float y, float radius, Colour colour, float start,
                 float end, float aspect) override;
   Status Cls() override;

@@ -1,9 +1,9 @@
 #include "raster_surface.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -221,8 +221,7 @@ void RasterSurface::fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, 
   markDirty(x0, y0, x1, y1);
 }
 
-void RasterSurface::markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                              std::int32_t y1) {
+void RasterSurface::markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
   if (dirty_.empty()) {
     dirty_ = {x0, y0, x1 - x0, y1 - y0};
     return;

@@ -32,8 +32,7 @@ RuntimeError RuntimeError::fromStatus(std::int32_t status) {
   // negative status cannot overflow when negated.
   const std::int64_t widened = -static_cast<std::int64_t>(status);
   if (status >= 0 || widened > INT32_MAX) {
-    return {kInvalidArgument,
-            "Drawing operation failed with status " + std::to_string(status)};
+    return {kInvalidArgument, "Drawing operation failed with status " + std::to_string(status)};
   }
   return of(static_cast<std::int32_t>(widened));
 }

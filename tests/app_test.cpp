@@ -25,15 +25,16 @@
 #include "figures/figures.hpp"
 #include "form1.hpp"
 #include "qt_test_support.hpp"
-#include "surface/raster_surface.hpp"
 #include "surface/colour.hpp"
+#include "surface/raster_surface.hpp"
 #include "window_description.hpp"
 
 namespace handdraw {
 namespace {
 
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QColor qc(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
 
@@ -181,7 +182,8 @@ TEST(WindowDescription, ApplicationReportsItsVersionAndDesktopId) {
 }
 
 TEST_F(WindowTest, PhotographAtItsNaturalSizeOnDarkGreen) {
-  const QImage photo = QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32);
+  const QImage photo =
+      QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(photo.size(), QSize(800, 422));
   const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
   for (const QPoint p : {QPoint(0, 0), QPoint(400, 200), QPoint(799, 421), QPoint(533, 66)}) {
@@ -196,8 +198,7 @@ TEST_F(WindowTest, FocusStartsOnTheSketchButtonAndTabFollowsTheTabIndices) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(QApplication::focusWidget(), button("CmdMysght"));
-  const std::vector<std::string> forward = {"CmdCls", "CmdExit", "CmdSmyg", "CmdWsyg",
-                                            "CmdMysght"};
+  const std::vector<std::string> forward = {"CmdCls", "CmdExit", "CmdSmyg", "CmdWsyg", "CmdMysght"};
   for (const std::string& next : forward) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -234,14 +235,14 @@ TEST_F(WindowTest, EachFigureLeavesItsLastPassColoursAndClearRestoresTheOpeningI
   };
   const Case cases[] = {
       {"CmdMysght",
-       {{{2, 300}, QBColor(14)},     // frame: light yellow
-        {{166, 238}, QBColor(10)},   // wave: light green
-        {{373, 263}, QBColor(13)},   // large arch top: light magenta
-        {{306, 274}, QBColor(10)}}}, // a small arch top
+       {{{2, 300}, QBColor(14)},      // frame: light yellow
+        {{166, 238}, QBColor(10)},    // wave: light green
+        {{373, 263}, QBColor(13)},    // large arch top: light magenta
+        {{306, 274}, QBColor(10)}}},  // a small arch top
       {"CmdWsyg",
-       {{{533, 66}, QBColor(12)},   // sun core: red
-        {{533, 49}, QBColor(14)},   // ring top: light yellow
-        {{586, 66}, QBColor(15)}}}, // right ray: bright white
+       {{{533, 66}, QBColor(12)},    // sun core: red
+        {{533, 49}, QBColor(14)},    // ring top: light yellow
+        {{586, 66}, QBColor(15)}}},  // right ray: bright white
       {"CmdSmyg",
        {{{533, 66}, QBColor(12)},
         {{533, 49}, QBColor(14)},
@@ -364,7 +365,7 @@ TEST_F(WindowTest, CommandsDuringAFigureWaitAndRunInOrderUnderTheBusyCursor) {
   EXPECT_EQ(cursorWhileWaiting, Qt::BusyCursor);
   EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(window.history(), (std::vector<Command>{Command::Radiating, Command::Clear,
-                                                     Command::Sketch, Command::Scanning}));
+                                                    Command::Sketch, Command::Scanning}));
   // The cleared sun was drawn again by the scanning sunlight, over the sketch.
   EXPECT_EQ(window.surface().colourAt(2, 100), QBColor(14));
   EXPECT_EQ(window.surface().colourAt(490, 66), QBColor(15));
@@ -456,12 +457,14 @@ TEST(WindowFaults, AFaultAnywhereInAFigureStopsItThereReportsAndFails) {
       {"sketch, arithmetic in the arch", "CmdMysght", 67510 + 4000, FigureId::Sketch, true},
       {"radiating, first operation", "CmdWsyg", 1, FigureId::Radiating, false},
       {"radiating, pen width before the rays", "CmdWsyg", 60004, FigureId::Radiating, false},
-      {"radiating, middle of a ray pass", "CmdWsyg", 60005 + 2 * 45903 + 20000, FigureId::Radiating, false},
+      {"radiating, middle of a ray pass", "CmdWsyg", 60005 + 2 * 45903 + 20000, FigureId::Radiating,
+       false},
       {"radiating, last operation", "CmdWsyg", 381325, FigureId::Radiating, false},
       {"radiating, arithmetic in the ring", "CmdWsyg", 30000, FigureId::Radiating, true},
       {"scanning, first operation", "CmdSmyg", 1, FigureId::Scanning, false},
       {"scanning, pen width before the rays", "CmdSmyg", 60004, FigureId::Scanning, false},
-      {"scanning, middle of a pass", "CmdSmyg", 60005 + 3 * 160000 + 80000, FigureId::Scanning, false},
+      {"scanning, middle of a pass", "CmdSmyg", 60005 + 3 * 160000 + 80000, FigureId::Scanning,
+       false},
       {"scanning, last operation", "CmdSmyg", 1180004, FigureId::Scanning, false},
       {"scanning, arithmetic in the ring", "CmdSmyg", 45000, FigureId::Scanning, true},
   };

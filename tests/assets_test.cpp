@@ -41,7 +41,8 @@ TEST(Photograph, IsABaselineJfifJpegOf800By422In420) {
     const unsigned length = be16(jpeg, at + 2);
     const std::size_t body = at + 4;
     if (marker == 0xE0) {  // APP0
-      EXPECT_EQ(std::string(jpeg.begin() + static_cast<long>(body), jpeg.begin() + static_cast<long>(body) + 5),
+      EXPECT_EQ(std::string(jpeg.begin() + static_cast<long>(body),
+                            jpeg.begin() + static_cast<long>(body) + 5),
                 std::string("JFIF\0", 5));
       EXPECT_EQ(jpeg[body + 5], 1);  // version 1.01
       EXPECT_EQ(jpeg[body + 6], 1);
@@ -53,7 +54,7 @@ TEST(Photograph, IsABaselineJfifJpegOf800By422In420) {
       EXPECT_EQ(jpeg[body], 8);   // bits per sample
       EXPECT_EQ(be16(jpeg, body + 1), 422U);
       EXPECT_EQ(be16(jpeg, body + 3), 800U);
-      ASSERT_EQ(jpeg[body + 5], 3);  // components
+      ASSERT_EQ(jpeg[body + 5], 3);      // components
       EXPECT_EQ(jpeg[body + 7], 0x22);   // luminance 2 x 2
       EXPECT_EQ(jpeg[body + 10], 0x11);  // chrominance 1 x 1
       EXPECT_EQ(jpeg[body + 13], 0x11);

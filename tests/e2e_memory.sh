@@ -6,18 +6,17 @@
 # usage: e2e_memory.sh HANDDRAW LAYOUT
 set -u
 HANDDRAW=$1 LAYOUT=$2
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  echo "no X display: skipped"
-  exit 77
-fi
+# shellcheck source=tests/window_driver.sh
+. "$(dirname "$0")/window_driver.sh"
+require_display
 if ldd "$HANDDRAW" | grep -q libasan; then
   echo "AddressSanitizer reserves more address space than the limit: skipped"
   exit 77
 fi
 work=$(mktemp -d)
 trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
-. "$(dirname "$0")/window_driver.sh"
 
+# shellcheck disable=SC2016 # $0 is for the inner shell
 start_app QT_QPA_PLATFORM=xcb -- sh -c 'ulimit -v 300000 && exec "$0"' "$HANDDRAW"
 size_window 820 560
 click CmdWsyg

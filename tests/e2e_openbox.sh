@@ -13,7 +13,9 @@ done
 work=$(mktemp -d)
 xvfb_pid="" wm=""
 trap 'kill $app $wm $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=tools/xvfb.sh
 . "$(dirname "$0")/../tools/xvfb.sh"
+# shellcheck source=tests/window_driver.sh
 . "$(dirname "$0")/window_driver.sh"
 start_xvfb 1280x1024x24 300 || fail "no X server"
 openbox --sm-disable >/dev/null 2>&1 &

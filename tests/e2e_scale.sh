@@ -6,13 +6,11 @@
 # usage: e2e_scale.sh HANDDRAW LAYOUT SCALE
 set -u
 HANDDRAW=$1 LAYOUT=$2 SCALE=$3
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  echo "no X display: skipped"
-  exit 77
-fi
+# shellcheck source=tests/window_driver.sh
+. "$(dirname "$0")/window_driver.sh"
+require_display
 work=$(mktemp -d)
 trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
-. "$(dirname "$0")/window_driver.sh"
 
 start_app QT_QPA_PLATFORM=xcb
 size_window 820 560

@@ -5,13 +5,11 @@
 # usage: e2e_window.sh HANDDRAW LAYOUT
 set -u
 HANDDRAW=$1 LAYOUT=$2
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  echo "no X display: skipped"
-  exit 77
-fi
+# shellcheck source=tests/window_driver.sh
+. "$(dirname "$0")/window_driver.sh"
+require_display
 work=$(mktemp -d)
 trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
-. "$(dirname "$0")/window_driver.sh"
 label1_drawn() {
   colours=$(convert "$work/shot.png" -crop 225x33+72+448 +repage -format %k info:)
   [ "$colours" -gt 2 ] || fail "Label1 is not drawn $1"

@@ -1,3 +1,5 @@
+#include "figures/figures.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "figures/figures.hpp"
 #include "figures/numeric.hpp"
 #include "surface/colour.hpp"
 #include "surface/fault_injection.hpp"
@@ -101,8 +102,9 @@ TEST(FigureStreams, PhasesPenWidthsPassesAndPointCounts) {
     std::int64_t pointCount = 0;
     for (const DrawOp& o : ops) {
       pointCount += o.kind == OpKind::PSet ? 1 : 0;
-      ASSERT_EQ(o.flags, o.kind == OpKind::Line ? kFlagsBox
-                                                : (o.kind == OpKind::DrawWidth ? 0 : kFlagsColourAbsolute));
+      ASSERT_EQ(o.flags, o.kind == OpKind::Line
+                             ? kFlagsBox
+                             : (o.kind == OpKind::DrawWidth ? 0 : kFlagsColourAbsolute));
     }
     EXPECT_EQ(pointCount, c.points);
   }
@@ -219,13 +221,13 @@ struct FaultCase {
 
 TEST(FigureErrors, AFailingOperationEndsTheFigureRightThereKeepingWhatWasDrawn) {
   const FaultCase cases[] = {
-      {FigureId::Radiating, 1},       // the first pen width
-      {FigureId::Radiating, 2},       // the sun core
+      {FigureId::Radiating, 1},         // the first pen width
+      {FigureId::Radiating, 2},         // the sun core
       {FigureId::Radiating, 3 + 5000},  // the middle of the first ring pass
-      {FigureId::Radiating, 381325},  // the very last point
-      {FigureId::Sketch, 2},          // the frame
-      {FigureId::Sketch, 67509},      // the second pen width 3
-      {FigureId::Scanning, 60005},    // the pen width before the rays
+      {FigureId::Radiating, 381325},    // the very last point
+      {FigureId::Sketch, 2},            // the frame
+      {FigureId::Sketch, 67509},        // the second pen width 3
+      {FigureId::Scanning, 60005},      // the pen width before the rays
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(std::string(figureName(c.id)) + " failing at " + std::to_string(c.failAt));
@@ -338,7 +340,7 @@ TEST(FigureRuns, FinishedFiguresShowTheirLastPassColours) {
   EXPECT_EQ(sun.colourAt(533, 66), QBColor(12));  // core
   EXPECT_EQ(sun.colourAt(533, 49), QBColor(14));  // ring top (8000, 740)
   EXPECT_EQ(sun.colourAt(599, 66), QBColor(15));  // right ray's tip
-  EXPECT_FALSE(sun.colourAt(533 + 25, 66));        // the gap between ring and rays
+  EXPECT_FALSE(sun.colourAt(533 + 25, 66));       // the gap between ring and rays
 }
 
 TEST(FigureRuns, ASunDrawnWhileTheAreaIsSmallLeavesNothingWhenEnlarged) {

@@ -1,3 +1,5 @@
+#include "figures/numeric.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -5,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "figures/numeric.hpp"
 #include "surface/runtime_error.hpp"
 
 namespace handdraw {
@@ -69,8 +70,8 @@ TEST(SteppingLoop, WorkedExamplesHaveExactLastValues) {
 
 TEST(SteppingLoop, SixteenExactStepsWouldReachTheEndButTheRunningSumMissesIt) {
   const double step = -6.28 / 16;
-  EXPECT_EQ(step * 16, -6.28);           // the step is exactly a sixteenth
-  EXPECT_EQ(3.14 + 16 * step, -3.14);    // so start + 16 steps lands on the end...
+  EXPECT_EQ(step * 16, -6.28);                        // the step is exactly a sixteenth
+  EXPECT_EQ(3.14 + 16 * step, -3.14);                 // so start + 16 steps lands on the end...
   EXPECT_EQ(runLoop(3.14, -3.14, step).size(), 16U);  // ...yet the loop runs 16 times
 }
 
@@ -114,9 +115,9 @@ TEST(ColourCycle, RunsFromTheFirstIndexAndNeverWithTheLimit) {
     std::vector<std::int16_t> expected;
   };
   const Case cases[] = {
-      {14, -1, 9, {14, 13, 12, 11, 10}},    // wave, small arches
-      {9, 1, 14, {9, 10, 11, 12, 13}},      // large arch
-      {9, 1, 15, {9, 10, 11, 12, 13, 14}},  // sun ring
+      {14, -1, 9, {14, 13, 12, 11, 10}},        // wave, small arches
+      {9, 1, 14, {9, 10, 11, 12, 13}},          // large arch
+      {9, 1, 15, {9, 10, 11, 12, 13, 14}},      // sun ring
       {9, 1, 16, {9, 10, 11, 12, 13, 14, 15}},  // rays
       {3, 1, 4, {3}},
   };

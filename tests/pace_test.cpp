@@ -20,9 +20,9 @@ TEST(PenPace, OperationsFollowPenTimeAndAStallOnlyPausesThePen) {
   };
   const Step steps[] = {
       {0ms, 0},
-      {16ms, 2400},           // one frame: 150000 x 0.016
+      {16ms, 2400},  // one frame: 150000 x 0.016
       {32ms, 4800},
-      {1032ms, 4800 + 15000}, // a one-second stall advances 100 ms of pen time only
+      {1032ms, 4800 + 15000},  // a one-second stall advances 100 ms of pen time only
       {1048ms, 4800 + 15000 + 2400},
       {1048ms, 4800 + 15000 + 2400},  // no time, no operations
   };

@@ -97,7 +97,7 @@ TEST(CommandRunner, TheFigureFollowsThePenAndAStallOnlyPausesIt) {
   EXPECT_EQ(runner.figureOperations(), 0);
   runner.advance(t0 + 16ms);
   EXPECT_EQ(runner.figureOperations(), 2400);  // 150000 a second
-  runner.advance(t0 + 16ms + 5s);  // a stall: at most 100 ms of pen time
+  runner.advance(t0 + 16ms + 5s);              // a stall: at most 100 ms of pen time
   EXPECT_EQ(runner.figureOperations(), 2400 + 15000);
 }
 

@@ -19,13 +19,12 @@
 
 #include "figures/figures.hpp"
 #include "form1.hpp"
-#include "window_description.hpp"
 #include "qt_test_support.hpp"
 #include "surface/raster_surface.hpp"
+#include "window_description.hpp"
 
 namespace handdraw {
 namespace {
-
 
 // A resize, which changed the window's drawing layer from outside a
 // command, and when: after `started` commands had begun, `ops` operations
@@ -110,9 +109,8 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
   }
   // Exit last, once the backlog is done: it would drop whatever still waits.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 120000));
-  testing::Later exit(0, [&] {
-    QTest::mouseClick(window.findChild<QPushButton*>("CmdExit"), Qt::LeftButton);
-  });
+  testing::Later exit(
+      0, [&] { QTest::mouseClick(window.findChild<QPushButton*>("CmdExit"), Qt::LeftButton); });
   ASSERT_EQ(testing::runUntilExit(120000), 0);
   window.removeEventFilter(&recorder);
 

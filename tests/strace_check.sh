@@ -6,14 +6,12 @@
 # usage: strace_check.sh HANDDRAW LAYOUT
 set -u
 HANDDRAW=$1 LAYOUT=$2
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  echo "no X display: skipped"
-  exit 77
-fi
+# shellcheck source=tests/window_driver.sh
+. "$(dirname "$0")/window_driver.sh"
+require_display
 command -v strace >/dev/null || { echo "strace missing: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
-. "$(dirname "$0")/window_driver.sh"
 
 start_app QT_QPA_PLATFORM=xcb -- strace -f -qq -e trace=open,openat,socket,connect \
   -o "$work/trace" "$HANDDRAW"

@@ -51,16 +51,16 @@ TEST(PixelRules, MarkStartTable) {
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {0.0F, 1, 0},          // the top-left pixel
-      {14.99F, 1, 0},        // still inside pixel 0
-      {15.0F, 1, 1},         // the next pixel starts here
-      {-0.001F, 1, -1},      // just above/left of the area
-      {1.26e-8F, 1, 0},      // the tip of the upward ray stays on the top edge
-      {40.0F, 2, 2},         // 2.67 px: the nearest corner is 3, so pixels 2 and 3
-      {8220.0F, 2, 547},     // 548 px exactly: pixels 547 and 548
-      {22.0F, 3, 0},         // 1.47 px lies in pixel 1, centred: 0..2
-      {8000.0F, 33, 517},    // 533.3 px: pixel 533 is the centre of 517..549
-      {1000.0F, 33, 50},     // 66.7 px: pixel 66 centred: 50..82
+      {0.0F, 1, 0},        // the top-left pixel
+      {14.99F, 1, 0},      // still inside pixel 0
+      {15.0F, 1, 1},       // the next pixel starts here
+      {-0.001F, 1, -1},    // just above/left of the area
+      {1.26e-8F, 1, 0},    // the tip of the upward ray stays on the top edge
+      {40.0F, 2, 2},       // 2.67 px: the nearest corner is 3, so pixels 2 and 3
+      {8220.0F, 2, 547},   // 548 px exactly: pixels 547 and 548
+      {22.0F, 3, 0},       // 1.47 px lies in pixel 1, centred: 0..2
+      {8000.0F, 33, 517},  // 533.3 px: pixel 533 is the centre of 517..549
+      {1000.0F, 33, 50},   // 66.7 px: pixel 66 centred: 50..82
       {std::nanf(""), 1, std::nullopt},
       {inf, 3, std::nullopt},
       {-inf, 3, std::nullopt},
@@ -128,12 +128,10 @@ TEST(PixelRules, PenWidthsScaleToWholeDevicePixels) {
     std::int32_t device;
   };
   const Case cases[] = {
-      {1.0, 1, 1},   {1.0, 2, 2},  {1.0, 3, 3},  {1.0, 33, 33},  // unchanged at 1
-      {1.25, 1, 1},  {1.25, 2, 3}, {1.25, 3, 4}, {1.25, 33, 41},
-      {1.5, 1, 2},   {1.5, 2, 3},  {1.5, 3, 5},  {1.5, 33, 50},
-      {2.0, 1, 2},   {2.0, 2, 4},  {2.0, 3, 6},  {2.0, 33, 66},
-      {3.0, 1, 3},   {3.0, 33, 99},
-      {0.4, 1, 1},  // never thinner than one device pixel
+      {1.0, 1, 1},  {1.0, 2, 2},   {1.0, 3, 3},  {1.0, 33, 33},  // unchanged at 1
+      {1.25, 1, 1}, {1.25, 2, 3},  {1.25, 3, 4}, {1.25, 33, 41}, {1.5, 1, 2}, {1.5, 2, 3},
+      {1.5, 3, 5},  {1.5, 33, 50}, {2.0, 1, 2},  {2.0, 2, 4},    {2.0, 3, 6}, {2.0, 33, 66},
+      {3.0, 1, 3},  {3.0, 33, 99}, {0.4, 1, 1},  // never thinner than one device pixel
   };
   for (const Case& c : cases) {
     EXPECT_EQ(devicePenWidth(c.width, c.ratio), c.device) << c.width << " at " << c.ratio;
@@ -287,8 +285,15 @@ TEST(RasterSurface, BoxIsFourEdgesOfThePenWidthWithTheInsideUntouched) {
   RasterSurface s(800, 560);
   ASSERT_EQ(s.DrawWidth(2), kOk);
   ASSERT_EQ(s.Line(kFlagsBox, 40.0F, 40.0F, 11950.0F, 8220.0F, kYellow), kOk);
-  for (const auto& [x, y] : {std::pair{2, 2}, {3, 3}, {797, 2}, {2, 548}, {797, 548}, {400, 3},
-                            {400, 547}, {2, 300}, {796, 300}}) {
+  for (const auto& [x, y] : {std::pair{2, 2},
+                             {3, 3},
+                             {797, 2},
+                             {2, 548},
+                             {797, 548},
+                             {400, 3},
+                             {400, 547},
+                             {2, 300},
+                             {796, 300}}) {
     EXPECT_EQ(s.colourAt(x, y), kYellow) << x << "," << y;
   }
   for (const auto& [x, y] : {std::pair{4, 4}, {400, 300}, {795, 546}, {1, 1}, {798, 549}}) {
@@ -385,12 +390,11 @@ TEST(RasterSurface, UnsupportedCallFormsAndPenWidthsFail) {
   EXPECT_EQ(s.DrawWidth(0), -RuntimeError::kInvalidPropertyValue);
   EXPECT_EQ(s.DrawWidth(-3), -RuntimeError::kInvalidPropertyValue);
   EXPECT_EQ(s.penWidth(), 1);
-  EXPECT_LT(s.PSet(6, 1.0F, 1.0F, kRed), 0);  // relative coordinates: not supported
+  EXPECT_LT(s.PSet(6, 1.0F, 1.0F, kRed), 0);                 // relative coordinates: not supported
   EXPECT_LT(s.Line(0x12, 1.0F, 1.0F, 5.0F, 5.0F, kRed), 0);  // a plain line
   EXPECT_LT(s.Circle(kFlagsColourAbsolute, 1.0F, 1.0F, -1.0F, kRed, 0, 0, 0), 0);
   EXPECT_EQ(s.drawnPixelCount(), 0);
-  EXPECT_EQ(RuntimeError::fromStatus(s.DrawWidth(0)).number(),
-            RuntimeError::kInvalidPropertyValue);
+  EXPECT_EQ(RuntimeError::fromStatus(s.DrawWidth(0)).number(), RuntimeError::kInvalidPropertyValue);
 }
 
 TEST(RasterSurface, DirtyRegionBoundsEveryChangeSinceItWasLastTaken) {
@@ -415,8 +419,14 @@ TEST(RasterSurface, ARepeatedMarkDrawsAgainAfterAnythingChangedItsPixels) {
     void (*between)(RasterSurface&);
   };
   const Case cases[] = {
-      {"erase", 1, [](RasterSurface& s) { s.erase(PixelRect{8, 8, 6, 6}); }},
-      {"erase", 3, [](RasterSurface& s) { s.erase(PixelRect{11, 13, 1, 1}); }},
+      {"erase", 1,
+       [](RasterSurface& s) {
+         s.erase(PixelRect{8, 8, 6, 6});
+       }},
+      {"erase", 3,
+       [](RasterSurface& s) {
+         s.erase(PixelRect{11, 13, 1, 1});
+       }},
       {"Cls", 2, [](RasterSurface& s) { ASSERT_EQ(s.Cls(), kOk); }},
       {"resize", 3,
        [](RasterSurface& s) {

@@ -24,15 +24,14 @@ class RecordingSurface final : public Surface {
     ops.push_back(o);
     return kOk;
   }
-  Status Line(std::int16_t flags, float x1, float y1, float x2, float y2,
-              Colour colour) override {
+  Status Line(std::int16_t flags, float x1, float y1, float x2, float y2, Colour colour) override {
     DrawOp o = op::LineBox(x1, y1, x2, y2, colour);
     o.flags = flags;
     ops.push_back(o);
     return kOk;
   }
-  Status Circle(std::int16_t flags, float x, float y, float radius, Colour colour,
-                float /*start*/, float /*end*/, float /*aspect*/) override {
+  Status Circle(std::int16_t flags, float x, float y, float radius, Colour colour, float /*start*/,
+                float /*end*/, float /*aspect*/) override {
     DrawOp o = op::Circle(x, y, radius, colour);
     o.flags = flags;
     ops.push_back(o);

@@ -3,12 +3,22 @@
 #
 # The sourcing script sets HANDDRAW (the program), LAYOUT (handdraw-layout)
 # and work (a scratch folder it removes), and may set SCALE (the scale factor
-# the program runs at; pixel positions are multiplied by it).
+# the program runs at; pixel positions are multiplied by it). wait_exit
+# leaves the program's exit status in status.
+# shellcheck disable=SC2034,SC2154 # set here for the sourcing script, and there for here
 
 SCALE=${SCALE:-1}
 app=""
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+# Skips the test (status 77) where there is no X display to run on.
+require_display() {
+  if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+    echo "no X display: skipped"
+    exit 77
+  fi
+}
 
 # Pixels of the layout to device pixels.
 scaled() { awk -v v="$1" -v s="$SCALE" 'BEGIN { printf "%d", v * s }'; }
@@ -40,6 +50,7 @@ size_window() {
 
 # Clicks a control, by name, with the pointer.
 click() {
+  # shellcheck disable=SC2046 # the two numbers of the centre
   set -- $("$LAYOUT" "$1")
   xdotool mousemove --window "$win" "$(scaled "$1")" "$(scaled "$2")" click 1
 }

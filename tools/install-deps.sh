@@ -4,7 +4,7 @@
 set -eu
 
 packages="
-  cmake ninja-build g++ pkg-config clang-tidy
+  cmake ninja-build g++ pkg-config clang-tidy clang-format shellcheck
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev libjpeg-dev
   fonts-arphic-gkai00mp fonts-arphic-ukai fonts-droid-fallback fonts-dejavu-core

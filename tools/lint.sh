@@ -1,14 +1,18 @@
 #!/bin/sh
-# clang-tidy with its default checks over every source file of the project,
-# two at a time. Prints the findings; exits 1 if there are any.
+# The project's static checks: clang-tidy with its default checks over every
+# C++ source file (two at a time), clang-format's layout, and shellcheck over
+# every script. Prints the findings; exits 1 if there are any.
 # usage: tools/lint.sh BUILD_DIR   (a build with compile_commands.json)
 set -eu
 cd "$(dirname "$0")/.."
 build=$1
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-ls surface/*.cpp figures/*.cpp app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
+printf '%s\n' surface/*.cpp figures/*.cpp app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
+clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp app/*.[ch]pp tools/*.[ch]pp \
+  bench/*.cpp tests/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
+shellcheck -x -P . -s sh tools/*.sh tests/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
 if [ -s "$out" ]; then
   cat "$out"
   echo "0 passed, 1 failed"

@@ -104,8 +104,12 @@ Rgb sky(float u, float v) {
   return c;
 }
 
-float farRidge(float u) { return 142.0F + 22.0F * fbm(u / 150.0F, 0.5F, 21, 4) - 8.0F * std::sin(u / 230.0F); }
-float nearRidge(float u) { return 168.0F + 18.0F * fbm(u / 80.0F, 3.5F, 22, 5) - 6.0F * std::cos(u / 170.0F); }
+float farRidge(float u) {
+  return 142.0F + 22.0F * fbm(u / 150.0F, 0.5F, 21, 4) - 8.0F * std::sin(u / 230.0F);
+}
+float nearRidge(float u) {
+  return 168.0F + 18.0F * fbm(u / 80.0F, 3.5F, 22, 5) - 6.0F * std::cos(u / 170.0F);
+}
 float canopyLine(float u) {
   return 203.0F + 7.0F * fbm(u / 5.0F, 7.0F, 23, 3) + 9.0F * fbm(u / 40.0F, 3.0F, 27, 3);
 }
@@ -227,7 +231,8 @@ const std::vector<Crown>& crowns() {
         continue;
       }
       const float nearness = clamp01((v - 230.0F) / 190.0F);
-      const float radius = (3.0F + 20.0F * nearness) * (0.75F + 0.5F * lattice(static_cast<std::int32_t>(k), 4, 205));
+      const float radius = (3.0F + 20.0F * nearness) *
+                           (0.75F + 0.5F * lattice(static_cast<std::int32_t>(k), 4, 205));
       out.push_back({u, v, radius, k});
     }
     std::sort(out.begin(), out.end(), [](const Crown& a, const Crown& b) { return a.v < b.v; });
@@ -248,7 +253,8 @@ Rgb crown(const Crown& t, float u, float v, float& alpha) {
   }
   const float nz = std::sqrt(std::max(0.0F, 1.0F - std::min(1.0F, du * du + dv * dv)));
   const float light = clamp01(0.25F + 0.55F * (0.55F * du - 0.6F * dv + 0.6F * nz));
-  const float leaves = noise(u * 0.9F, v * 0.9F, 310) * 0.6F + noise(u * 2.1F, v * 2.1F, 311) * 0.4F;
+  const float leaves =
+      noise(u * 0.9F, v * 0.9F, 310) * 0.6F + noise(u * 2.1F, v * 2.1F, 311) * 0.4F;
   const float hue = lattice(static_cast<std::int32_t>(t.seed), 9, 312);
   const Rgb dark = mix(Rgb{0.07F, 0.13F, 0.07F}, Rgb{0.10F, 0.12F, 0.06F}, hue);
   const Rgb lit = mix(Rgb{0.34F, 0.46F, 0.22F}, Rgb{0.45F, 0.48F, 0.24F}, hue);
@@ -268,7 +274,8 @@ Rgb scene(float u, float v) {
   // The tall chimney, far off, rising from behind the hills.
   const float chimneyHalf = 2.0F + 1.5F * clamp01((v - 40) / 140);
   if (std::fabs(u - 688.0F) < chimneyHalf && v > 40) {
-    Rgb ch = std::fabs(u - 688.0F) < chimneyHalf * 0.4F ? Rgb{0.60F, 0.58F, 0.56F} : Rgb{0.52F, 0.50F, 0.49F};
+    Rgb ch = std::fabs(u - 688.0F) < chimneyHalf * 0.4F ? Rgb{0.60F, 0.58F, 0.56F}
+                                                        : Rgb{0.52F, 0.50F, 0.49F};
     if (v < 52 && std::fmod(v, 6.0F) < 3.0F) {
       ch = Rgb{0.62F, 0.45F, 0.42F};
     }
@@ -329,7 +336,8 @@ Rgb scene(float u, float v) {
     water = water * (0.9F + 0.2F * ripple);
     water = mix(water, Rgb{0.40F, 0.47F, 0.48F}, 0.3F * depth);
     // The hazy sun's glitter, broken up by the ripples.
-    const float glint = std::exp(-std::pow((u - 540.0F) / 60.0F, 2.0F)) * smooth(0.62F, 0.85F, ripple);
+    const float glint =
+        std::exp(-std::pow((u - 540.0F) / 60.0F, 2.0F)) * smooth(0.62F, 0.85F, ripple);
     water = mix(water, Rgb{0.93F, 0.93F, 0.90F}, 0.5F * glint);
     c = hazed(water, v, 0.18F);
   } else if (v > top - 1 && ends < 8 && v < bottom + 4) {
@@ -380,9 +388,7 @@ Rgb scene(float u, float v) {
   return c;
 }
 
-std::uint8_t toByte(float v) {
-  return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0F));
-}
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0F)); }
 
 std::vector<std::uint8_t> paint() {
   // The scene, averaged down from the supersampled grid.
@@ -409,8 +415,9 @@ std::vector<std::uint8_t> paint() {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       // A lens is never perfectly sharp: a little of a 3 x 3 blur.
-      Rgb blur = (at(x - 1, y - 1) + at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1)) * 1.0F +
-                 (at(x, y - 1) + at(x, y + 1) + at(x - 1, y) + at(x + 1, y)) * 2.0F + at(x, y) * 4.0F;
+      Rgb blur =
+          (at(x - 1, y - 1) + at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1)) * 1.0F +
+          (at(x, y - 1) + at(x, y + 1) + at(x - 1, y) + at(x + 1, y)) * 2.0F + at(x, y) * 4.0F;
       Rgb c = mix(at(x, y), blur * (1.0F / 16.0F), 0.6F);
       // Haze over the whole view: a little washed out, blacks lifted.
       const float grey = 0.3F * c.r + 0.59F * c.g + 0.11F * c.b;
@@ -424,7 +431,8 @@ std::vector<std::uint8_t> paint() {
       c = c * vignette;
       c = {std::pow(clamp01(c.r), 1.05F) + grain, std::pow(clamp01(c.g), 1.05F) + grain,
            std::pow(clamp01(c.b), 1.08F) + grain};
-      const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 3;
+      const std::size_t i =
+          (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 3;
       rgb[i] = toByte(c.r);
       rgb[i + 1] = toByte(c.g);
       rgb[i + 2] = toByte(c.b);
@@ -462,7 +470,8 @@ std::vector<std::uint8_t> encode(const std::vector<std::uint8_t>& rgb, int quali
   cinfo.dct_method = JDCT_ISLOW;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&rgb[static_cast<std::size_t>(cinfo.next_scanline) * kWidth * 3]);
+    JSAMPROW row =
+        const_cast<JSAMPROW>(&rgb[static_cast<std::size_t>(cinfo.next_scanline) * kWidth * 3]);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

@@ -20,6 +20,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
 
 xvfb_pid=""
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT INT TERM
+# shellcheck source=tools/xvfb.sh
 . tools/xvfb.sh
 start_xvfb 1920x1200x24 100
 

@@ -4,6 +4,7 @@
 # a display number taken from BASE and the caller's process id, exports
 # DISPLAY, keeps the server's pid in xvfb_pid and waits until it answers;
 # fails after 5 s without an answer.
+# shellcheck disable=SC2034 # xvfb_pid is for the sourcing script
 start_xvfb() {
   display=":$(( $$ % 400 + $2 ))"
   Xvfb "$display" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
