@@ -294,10 +294,13 @@ void Form1::follow() {
     runner_.drawing() ? frameTimer_.start() : frameTimer_.stop();
   }
   // The busy cursor says that clicks, and a close request, wait their turn.
-  if (runner_.busy()) {
-    setCursor(Qt::BusyCursor);
-  } else {
-    unsetCursor();
+  // Changed only when the state changes: each change is a request to the
+  // window system.
+  const bool busy = runner_.busy();
+  if (busy != testAttribute(Qt::WA_SetCursor)) {
+    busy ? setCursor(Qt::BusyCursor) : unsetCursor();
+  }
+  if (!busy) {
     Q_EMIT becameIdle();
   }
 }
