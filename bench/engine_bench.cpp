@@ -29,6 +29,22 @@ namespace {
 constexpr int kAreaWidth = 1000;
 constexpr int kAreaHeight = 700;
 
+// Qt's drawing code uses AVX and may leave the upper halves of the vector
+// registers dirty. The figures' SSE arithmetic that follows (sine and
+// cosine above all) then runs up to 20 times slower on many x86 cores, until
+// a vzeroupper. Every case starts clean, and the QPainter case cleans up
+// after each point, so that each case measures its own work, in any order.
+// The window shows no such toll: in handdraw-live-bench, which paints and
+// then draws each frame, an operation costs what it costs in BM_Render.
+void cleanVectorState() {
+#if defined(__x86_64__)
+  static const bool avx = __builtin_cpu_supports("avx") != 0;
+  if (avx) {
+    __asm__ volatile(".byte 0xc5, 0xf8, 0x77");  // vzeroupper
+  }
+#endif
+}
+
 // ----------------------------------------------------------------- floor
 
 // The figures' loops and arithmetic with nothing around them: each point
@@ -134,6 +150,7 @@ struct Checksum {
 };
 
 void BM_Coordinates(benchmark::State& state, FigureId id) {
+  cleanVectorState();
   for (auto _ : state) {
     static_cast<void>(_);
     Checksum sum;
@@ -145,6 +162,7 @@ void BM_Coordinates(benchmark::State& state, FigureId id) {
 // ---------------------------------------------------------------- engine
 
 void BM_Render(benchmark::State& state, FigureId id) {
+  cleanVectorState();
   RasterSurface surface(kAreaWidth, kAreaHeight);
   std::int64_t ops = 0;
   for (auto _ : state) {
@@ -176,6 +194,7 @@ class NullSurface final : public Surface {
 };
 
 void BM_Sequence(benchmark::State& state, FigureId id) {
+  cleanVectorState();
   NullSurface surface;
   for (auto _ : state) {
     static_cast<void>(_);
@@ -199,6 +218,7 @@ class QPainterSurface final : public Surface {
     painter_.setPen(QPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)), width_,
                          Qt::SolidLine, Qt::RoundCap));
     painter_.drawPoint(QPointF(x / 15.0, y / 15.0));
+    cleanVectorState();
     return kOk;
   }
   Status Line(std::int16_t /*flags*/, float x1, float y1, float x2, float y2,
@@ -223,6 +243,7 @@ class QPainterSurface final : public Surface {
 };
 
 void BM_QPainterPoints(benchmark::State& state, FigureId id) {
+  cleanVectorState();
   QImage image(kAreaWidth, kAreaHeight, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   for (auto _ : state) {
