@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "surface/colour.hpp"
+
 namespace {
 
 // The shape on a 32-unit square.
@@ -27,11 +29,11 @@ const QPolygonF& sheet() {
 constexpr double kTitleDepth = 4.5;  // the title bar's height along the side edges
 constexpr QPointF kShadowOffset{2.0, 2.0};
 
-// The standard 16-colour palette, in the order of the program's QBColor.
-constexpr std::array<QRgb, 16> kPalette = {
-    0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080, 0xFF808000, 0xFFC0C0C0,
-    0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
-};
+// The standard 16-colour palette: the program's own QBColor.
+QRgb paletteColour(std::size_t index) {
+  const handdraw::Colour c = handdraw::QBColor(static_cast<std::int16_t>(index));
+  return qRgb(handdraw::redOf(c), handdraw::greenOf(c), handdraw::blueOf(c));
+}
 constexpr int kBlack = 0;
 constexpr int kGrey = 8;
 constexpr int kCyan = 11;
@@ -53,12 +55,12 @@ void paintIcon(QPainter& p, double size) {
   p.scale(size / 32.0, size / 32.0);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(kPalette[kGrey]));
+  p.setBrush(QColor(paletteColour(kGrey)));
   p.drawPolygon(sheet().translated(kShadowOffset));
-  p.setPen(QPen(QColor(kPalette[kBlack]), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(QColor(kPalette[kWhite]));
+  p.setPen(QPen(QColor(paletteColour(kBlack)), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(paletteColour(kWhite)));
   p.drawPolygon(sheet());
-  p.setBrush(QColor(kPalette[kCyan]));
+  p.setBrush(QColor(paletteColour(kCyan)));
   p.drawPolygon(titleBar());
   p.restore();
 }
@@ -127,8 +129,8 @@ std::string dib(const std::vector<int>& px, int size, int bits) {
   put32(out, 0);
   for (int i = 0; i < colours; ++i) {
     // The 2-colour image has black and white.
-    const QRgb c = bits == 1 ? (i == 0 ? kPalette[kBlack] : kPalette[kWhite])
-                             : kPalette[static_cast<std::size_t>(i)];
+    const QRgb c = bits == 1 ? (i == 0 ? paletteColour(kBlack) : paletteColour(kWhite))
+                             : paletteColour(static_cast<std::size_t>(i));
     out += static_cast<char>(qBlue(c));
     out += static_cast<char>(qGreen(c));
     out += static_cast<char>(qRed(c));
@@ -240,7 +242,7 @@ int main(int argc, char** argv) {
         for (int x = 0; x < size; ++x) {
           const int v = px[static_cast<std::size_t>(y * size + x)];
           if (v != kTransparent) {
-            image.setPixel(x, y, kPalette[static_cast<std::size_t>(v)]);
+            image.setPixel(x, y, paletteColour(static_cast<std::size_t>(v)));
           }
         }
       }
