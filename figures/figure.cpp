@@ -3,33 +3,25 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "numeric.hpp"
 
 namespace handdraw {
 
-void Figure::grantNext(RunContext& run) {
-  const std::int64_t done = run.operations();
-  std::int64_t next = run.remaining;
-  if (run.faultAt > done + 1) {
-    next = std::min(next, run.faultAt - 1 - done);
+void Figure::setStop(RunContext& run) {
+  run.stopAt = run.end;
+  if (run.faultBefore - 1 > run.made) {
+    run.stopAt = std::min(run.stopAt, run.faultBefore - 1);
   }
-  run.remaining -= next;
-  run.counted = done;
-  run.granted = next;
-  run.budget = next;
 }
 
-void Figure::raiseDueFaults(const RunContext& run) {
-  if (run.faultAt == run.operations() + 1) {
+void Figure::reachedStop(RunContext& run) {
+  if (run.faultBefore == run.made + 1) {
     causeFloatFaults(run.faultFlags);
   }
-}
-
-void Figure::budgetSpent(RunContext& run) {
-  raiseDueFaults(run);
-  grantNext(run);
+  setStop(run);
 }
 
 std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
@@ -38,26 +30,30 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   }
   promise_type& root = handle_.promise();
   RunContext& run = root.context;
-  const std::int64_t before = run.operations();
+  const std::int64_t before = run.made;
   run.surface = &surface;
-  run.remaining = limit;
-  grantNext(run);
+  run.end = limit > std::numeric_limits<std::int64_t>::max() - before
+                ? std::numeric_limits<std::int64_t>::max()
+                : before + limit;
+  setStop(run);
   Status status = kOk;
   promise_type& leaf = root.leaf.promise();
   if (leaf.pendingStatus != nullptr) {
-    // The operation the figure stopped at is made first; the faults for
-    // the one after it were raised when the last run ended.
+    // The operation the figure stopped at is made first; the faults for the
+    // one after it were raised when the last run ended.
     status = execute(run, leaf.pendingOp);
     *std::exchange(leaf.pendingStatus, nullptr) = status;
   } else {
     clearFloatFaults();
-    raiseDueFaults(run);
+    if (run.faultBefore == run.made + 1) {
+      causeFloatFaults(run.faultFlags);
+    }
   }
-  // The figure goes on while it may make operations, and also when the
-  // operation it stopped at has just failed: its co_yield then raises the
-  // error inside the figure, which ends it where it made the call. With
-  // neither, the run's budget was spent on that one operation.
-  if (run.budget > 0 || status < 0) {
+  // The figure goes on while the run lasts, and also when the operation it
+  // stopped at has just failed: its co_yield then raises the error inside
+  // the figure, which ends it where it made the call. With neither, the run
+  // was spent on that one operation.
+  if (run.made < run.end || status < 0) {
     root.leaf.resume();
   }
   run.surface = nullptr;
@@ -66,7 +62,7 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
       std::rethrow_exception(error);
     }
   }
-  return run.operations() - before;
+  return run.made - before;
 }
 
 void Figure::destroy() {

@@ -36,26 +36,20 @@ class Figure {
   using Handle = std::coroutine_handle<promise_type>;
 
   // What the driver lends a figure for one run: where its operations go and
-  // how many it may make before it has to stop.
+  // when it has to stop.
   struct RunContext {
     Surface* surface = nullptr;
-    // Operations the figure may make before the driver has to step in: at
-    // the end of the run, or earlier at a fault test's point. Counting down
-    // to zero is the only bookkeeping an operation pays for.
-    std::int64_t budget = 0;
-    std::int64_t granted = 0;    // what the budget was last set to
-    std::int64_t counted = 0;    // operations made before that
-    std::int64_t remaining = 0;  // what the run allows past the current budget
-    std::int64_t faultAt = 0;    // fault tests: raise faults before this operation
+    std::int64_t made = 0;    // operations handed to a surface so far
+    std::int64_t stopAt = 0;  // the driver steps in once `made` reaches this
+    std::int64_t end = 0;     // where this run ends
+    // Fault tests: raise these faults before the figure computes operation
+    // number faultBefore (stopAt is then that operation's predecessor).
+    std::int64_t faultBefore = 0;
     int faultFlags = 0;
-
-    // Operations handed to a surface so far.
-    [[nodiscard]] std::int64_t operations() const { return counted + (granted - budget); }
   };
 
-  // What a co_yield of an operation waits on: nothing, unless the run's
-  // budget ran out and the operation is left for the next run. Only the
-  // status lives in it, so a point costs the figure one store here.
+  // What a co_yield of an operation waits on: nothing, unless the run has
+  // ended and the operation is left for the next run.
   struct OpAwaiter {
     // Never a status: operations answer with 0 or a negative error.
     static constexpr Status kStopped = 1;
@@ -71,9 +65,9 @@ class Figure {
   };
 
   struct promise_type {
-    // The operation the figure stopped at when its run's budget ran out, and
-    // where its status goes: the awaiter of the suspended co_yield. Set only
-    // while the figure waits there.
+    // The operation the figure stopped at when its run ended, and where its
+    // status goes: the awaiter of the suspended co_yield. Set only while the
+    // figure waits there.
     DrawOp pendingOp{};
     Status* pendingStatus = nullptr;
     std::exception_ptr error;
@@ -101,27 +95,24 @@ class Figure {
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
-    // Makes the operation at once while the run's budget lasts, so a figure
-    // run straight through never suspends; once the budget is spent the
-    // figure stops here and the operation is made when the next run starts.
-    [[gnu::always_inline]] OpAwaiter yield_value(const DrawOp& o) { return submit(o); }
-    [[gnu::always_inline]] OpAwaiter yield_value(const PointOp& o) { return submit(o); }
+    // Makes the operation at once while the run lasts, so a figure run
+    // straight through never suspends; once the run has ended the figure
+    // stops here, and the operation is made when the next run starts.
+    OpAwaiter yield_value(const DrawOp& o) { return submit(o); }
+    OpAwaiter yield_value(const PointOp& o) { return submit(o); }
 
-    // Runs once per point: kept in the figure's own loop.
-    //
-    // The static analyzer does not model a coroutine's promise, so it takes
-    // its members for uninitialised.
-    // NOLINTBEGIN(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
     template <typename Op>
-    [[gnu::always_inline]] OpAwaiter submit(const Op& o) {
+    OpAwaiter submit(const Op& o) {
+      // The static analyzer does not model a coroutine's promise and takes
+      // its members for uninitialised.
+      // NOLINTNEXTLINE(clang-analyzer-core.uninitialized.Assign)
       RunContext& run = root->context;
-      if (run.budget == 0) {
+      if (run.made == run.end) {
         pendingOp = o;
         return OpAwaiter{OpAwaiter::kStopped};
       }
       return OpAwaiter{execute(run, o)};
     }
-    // NOLINTEND(clang-analyzer-core.NullDereference,clang-analyzer-core.uninitialized.*)
 
     struct NestedAwaiter {
       Handle nested;
@@ -168,46 +159,46 @@ class Figure {
   [[nodiscard]] bool finished() const { return !handle_ || handle_.done(); }
   // Operations handed to a surface so far.
   [[nodiscard]] std::int64_t operations() const {
-    return handle_ ? handle_.promise().context.operations() : 0;
+    return handle_ ? handle_.promise().context.made : 0;
   }
 
   // For fault tests: raise these floating-point faults just before the
   // figure computes its Nth operation (counting from 1), as if its own
   // arithmetic had faulted there. The figure's next float-status check sees
   // them.
+  //
+  // This seam lives in the driver because no wrapper can reach that moment:
+  // the driver clears the float status after every operation, a surface's
+  // included, so faults raised anywhere else would be forgotten.
   void injectFloatFault(std::int64_t beforeOperation, int flags) {
-    handle_.promise().context.faultAt = beforeOperation;
+    handle_.promise().context.faultBefore = beforeOperation;
     handle_.promise().context.faultFlags = flags;
   }
 
  private:
   explicit Figure(Handle h) : handle_(h) { h.promise().leaf = h; }
   // Hands one operation to the surface and readies the floating-point status
-  // for the figure's next computation. Inline: it runs once per point.
-  [[gnu::always_inline]] static Status execute(RunContext& run, const DrawOp& o) {
+  // for the figure's next computation.
+  static Status execute(RunContext& run, const DrawOp& o) {
     return afterOperation(run, apply(*run.surface, o));
   }
-  [[gnu::always_inline]] static Status execute(RunContext& run, const PointOp& p) {
+  static Status execute(RunContext& run, const PointOp& p) {
     return afterOperation(run, run.surface->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour));
   }
-  [[gnu::always_inline]] static Status afterOperation(RunContext& run, Status status) {
+  static Status afterOperation(RunContext& run, Status status) {
     // The float-status check must see only the figure's own arithmetic,
     // never what ran between two of its operations (the surface, the window).
     clearFloatFaults();
-    if (--run.budget == 0) [[unlikely]] {
-      budgetSpent(run);
+    if (++run.made == run.stopAt) {
+      reachedStop(run);
     }
     // A status above 0 is no failure either; it is kept apart from kStopped.
     return std::min(status, kOk);
   }
-  // Fault tests: raises the faults when the figure is about to compute the
-  // operation they were set for.
-  static void raiseDueFaults(const RunContext& run);
-  // The budget ran out: raise a fault test's faults when this is its point,
-  // and go on with what is left of the run.
-  static void budgetSpent(RunContext& run);
-  // Sets the next budget: the rest of the run, or up to a fault test's point.
-  static void grantNext(RunContext& run);
+  // Where the driver steps in: a fault test's point, or the end of the run.
+  static void reachedStop(RunContext& run);
+  // Sets where the driver next steps in.
+  static void setStop(RunContext& run);
   void destroy();
 
   Handle handle_;

@@ -289,6 +289,30 @@ TEST(FigureErrors, FloatStatusCheckRaisesInsideTheFigureAndSeesOnlyItsOwnArithme
   EXPECT_FALSE(clean.step(surface));
 }
 
+// A test's injected fault surfaces before the chosen operation however the
+// figure is run: straight through, or in runs that end anywhere around it.
+TEST(FigureErrors, AnInjectedFaultStopsTheFigureBeforeItsOperationInRunsOfAnyLength) {
+  constexpr std::int64_t kBefore = 100;  // a ring point, its coordinates checked
+  for (const std::int64_t chunk : {std::int64_t{1}, std::int64_t{2}, std::int64_t{33},
+                                   kBefore - 2, kBefore - 1, kBefore, std::int64_t{1} << 40}) {
+    SCOPED_TRACE("runs of " + std::to_string(chunk));
+    testing::RecordingSurface surface;
+    Figure figure = RadiatingSunlight();
+    figure.injectFloatFault(kBefore, FE_INVALID);
+    std::int32_t number = 0;
+    try {
+      while (!figure.finished()) {
+        figure.run(surface, chunk);
+      }
+    } catch (const RuntimeError& e) {
+      number = e.number();
+    }
+    EXPECT_EQ(number, RuntimeError::kInvalidOperation);
+    EXPECT_EQ(static_cast<std::int64_t>(surface.ops.size()), kBefore - 1);
+    EXPECT_TRUE(figure.finished());
+  }
+}
+
 TEST(FigureRuns, TwoRunsInARowLeaveTheSamePixelsAsOne) {
   for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
     RasterSurface once(820, 560);
