@@ -3,8 +3,7 @@
 # icons under assets/. Run after changing a generator; commit the results.
 set -eu
 cd "$(dirname "$0")/.."
-cmake --preset release >/dev/null
-cmake --build --preset release --target make-photo make-icon >/dev/null
+sh tools/build-release.sh make-photo make-icon >/dev/null
 build/release/tools/make-photo assets/photo.jpg
 build/release/tools/make-icon assets/icons
 mv assets/icons/handdraw.ico assets/handdraw.ico

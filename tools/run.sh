@@ -3,6 +3,5 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target handdraw
+sh tools/build-release.sh handdraw
 exec build/release/app/handdraw

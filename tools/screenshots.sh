@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
 mkdir -p "$out"
 sh tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target handdraw handdraw-layout >/dev/null
+sh tools/build-release.sh handdraw handdraw-layout >/dev/null
 
 HANDDRAW=build/release/app/handdraw
 LAYOUT=build/release/tools/handdraw-layout
