@@ -293,8 +293,8 @@ TEST(FigureErrors, FloatStatusCheckRaisesInsideTheFigureAndSeesOnlyItsOwnArithme
 // figure is run: straight through, or in runs that end anywhere around it.
 TEST(FigureErrors, AnInjectedFaultStopsTheFigureBeforeItsOperationInRunsOfAnyLength) {
   constexpr std::int64_t kBefore = 100;  // a ring point, its coordinates checked
-  for (const std::int64_t chunk : {std::int64_t{1}, std::int64_t{2}, std::int64_t{33},
-                                   kBefore - 2, kBefore - 1, kBefore, std::int64_t{1} << 40}) {
+  for (const std::int64_t chunk : {std::int64_t{1}, std::int64_t{2}, std::int64_t{33}, kBefore - 2,
+                                   kBefore - 1, kBefore, std::int64_t{1} << 40}) {
     SCOPED_TRACE("runs of " + std::to_string(chunk));
     testing::RecordingSurface surface;
     Figure figure = RadiatingSunlight();

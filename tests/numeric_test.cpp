@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "surface/runtime_error.hpp"
@@ -201,6 +202,7 @@ TEST(FloatStatusCheck, RaisesTheErrorForTheFaultThatIsSet) {
       {FE_INVALID, RuntimeError::kInvalidOperation},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("flag " + std::to_string(c.flag));
     clearFloatFaults();
     causeFloatFaults(c.flag);
     try {

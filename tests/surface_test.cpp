@@ -147,8 +147,9 @@ TEST(PixelRules, DotShapesAreFilledCircularAndAsWideAsThePen) {
   // from the middle, inside 1.5).
   const Case cases[] = {{1, 1}, {2, 4}, {3, 9}, {4, 12}, {33, 861}};
   for (const Case& c : cases) {
+    SCOPED_TRACE("width " + std::to_string(c.width));
     const auto rows = dotShape(c.width);
-    ASSERT_EQ(static_cast<std::int32_t>(rows.size()), c.width);
+    EXPECT_EQ(static_cast<std::int32_t>(rows.size()), c.width);
     std::int32_t total = 0;
     std::int32_t widest = 0;
     for (std::size_t j = 0; j < rows.size(); ++j) {
@@ -189,9 +190,10 @@ TEST(RasterSurface, PointsAtEachPenWidth) {
       {3, 22.0F, 37.0F, {{0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("pen width " + std::to_string(c.width));
     RasterSurface s(8, 8);
-    ASSERT_EQ(s.DrawWidth(c.width), kOk);
-    ASSERT_EQ(s.PSet(kFlagsColourAbsolute, c.x, c.y, kRed), kOk);
+    EXPECT_EQ(s.DrawWidth(c.width), kOk);
+    EXPECT_EQ(s.PSet(kFlagsColourAbsolute, c.x, c.y, kRed), kOk);
     EXPECT_EQ(drawnPixels(s), c.pixels) << "pen width " << c.width;
   }
 }
@@ -465,20 +467,21 @@ TEST(RasterSurface, ARepeatedMarkDrawsAgainAfterAnythingChangedItsPixels) {
        }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.change) + " at width " + std::to_string(c.width));
     RasterSurface reference(30, 30);
     RasterSurface s(30, 30);
-    ASSERT_EQ(s.DrawWidth(c.width), kOk);
+    EXPECT_EQ(s.DrawWidth(c.width), kOk);
     // Twice: a mark plotted twice in a row is surely remembered.
-    ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX, kY, kRed), kOk);
-    ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 0.5F, kY, kRed), kOk);
+    EXPECT_EQ(s.PSet(kFlagsColourAbsolute, kX, kY, kRed), kOk);
+    EXPECT_EQ(s.PSet(kFlagsColourAbsolute, kX + 0.5F, kY, kRed), kOk);
     c.between(s);
     // The same point again, a fraction of a twip away: the same mark.
-    ASSERT_EQ(s.PSet(kFlagsColourAbsolute, kX + 0.25F, kY, kRed), kOk);
+    EXPECT_EQ(s.PSet(kFlagsColourAbsolute, kX + 0.25F, kY, kRed), kOk);
     // What the change left, with the mark drawn over it.
-    ASSERT_EQ(reference.DrawWidth(c.width), kOk);
+    EXPECT_EQ(reference.DrawWidth(c.width), kOk);
     c.between(reference);
-    ASSERT_EQ(reference.DrawWidth(s.penWidth()), kOk);
-    ASSERT_EQ(reference.PSet(kFlagsColourAbsolute, kX, kY, kRed), kOk);
+    EXPECT_EQ(reference.DrawWidth(s.penWidth()), kOk);
+    EXPECT_EQ(reference.PSet(kFlagsColourAbsolute, kX, kY, kRed), kOk);
     EXPECT_EQ(s.colourAt(10, 12), kRed) << c.change << " at width " << c.width;
     EXPECT_TRUE(std::equal(s.bits(), s.bits() + 30 * 30, reference.bits()))
         << c.change << " at width " << c.width;
