@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -120,10 +121,12 @@ TEST(WindowDescription, ControlsAreAsDescribed) {
 // another CJK face: no glyph of a caption is ever clipped by its label.
 TEST(WindowLabels, EveryGlyphOfACaptionLiesInsideItsLabel) {
   Form1 window;
-  // The run without the regular-script face says which face must stand in,
+  // The run on a machine without the regular-script face makes sure of it,
   // so that it cannot pass on the intended face by mistake.
-  if (const QString face = qEnvironmentVariable("HANDDRAW_EXPECT_LABEL_FACE"); !face.isEmpty()) {
-    EXPECT_EQ(QFontInfo(window.findChild<QLabel*>("Label1")->font()).family(), face);
+  if (qEnvironmentVariableIsSet("HANDDRAW_NO_KAI_FACE")) {
+    for (const std::string_view face : ui::kLabelFaceSubstitutes) {
+      EXPECT_FALSE(QFontDatabase::hasFamily(qs(face))) << face;
+    }
   }
   for (const char* name : {"Label1", "Label2", "Label3"}) {
     SCOPED_TRACE(name);
