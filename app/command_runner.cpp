@@ -11,12 +11,11 @@
 namespace handdraw {
 
 void CommandRunner::submit(Command command, Clock::time_point now) {
-  if (ended_ || exitWaits_) {
+  if (ended_ || (!queue_.empty() && queue_.back() == Command::Exit)) {
     return;  // the program is ending: nothing after Exit runs
   }
   if (command == Command::Exit) {
     queue_.clear();
-    exitWaits_ = true;
   }
   queue_.push_back(command);
   runWaiting(now);

@@ -81,7 +81,6 @@ class CommandRunner {
   std::deque<Command> queue_;
   std::vector<Command> history_;
   bool ended_ = false;
-  bool exitWaits_ = false;
   std::optional<RuntimeError> error_;
 
   std::unique_ptr<FaultInjectingSurface> faulty_;

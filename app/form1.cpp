@@ -114,22 +114,24 @@ class CommandButton final : public QPushButton {
   }
 };
 
+// The rectangle from (x0, y0) to (x1, y1), mapped to another grid and
+// rounded outward, so that every pixel it touches is covered.
+template <typename Map>
+QRect outward(int x0, int y0, int x1, int y1, Map map) {
+  const auto left = static_cast<int>(std::floor(map(x0)));
+  const auto top = static_cast<int>(std::floor(map(y0)));
+  const auto right = static_cast<int>(std::ceil(map(x1)));
+  const auto bottom = static_cast<int>(std::ceil(map(y1)));
+  return {left, top, right - left, bottom - top};
+}
+
 QRect toDevice(const QRect& r, double ratio) {
-  // Outward, so that every device pixel the region touches is covered.
-  const auto x0 = static_cast<int>(std::floor(r.x() * ratio));
-  const auto y0 = static_cast<int>(std::floor(r.y() * ratio));
-  const auto x1 = static_cast<int>(std::ceil((r.x() + r.width()) * ratio));
-  const auto y1 = static_cast<int>(std::ceil((r.y() + r.height()) * ratio));
-  return {x0, y0, x1 - x0, y1 - y0};
+  return outward(r.x(), r.y(), r.x() + r.width(), r.y() + r.height(),
+                 [ratio](int v) { return v * ratio; });
 }
 
 QRect toLogical(const PixelRect& r, double ratio) {
-  // Outward, so that every device pixel of the region is covered.
-  const auto x0 = static_cast<int>(std::floor(r.x / ratio));
-  const auto y0 = static_cast<int>(std::floor(r.y / ratio));
-  const auto x1 = static_cast<int>(std::ceil((r.x + r.width) / ratio));
-  const auto y1 = static_cast<int>(std::ceil((r.y + r.height) / ratio));
-  return {x0, y0, x1 - x0, y1 - y0};
+  return outward(r.x, r.y, r.x + r.width, r.y + r.height, [ratio](int v) { return v / ratio; });
 }
 
 }  // namespace

@@ -8,14 +8,11 @@ set -eu
 cd "$(dirname "$0")/.."
 HANDDRAW=${1:-build/release/app/handdraw}
 LAYOUT=${2:-build/release/tools/handdraw-layout}
-work=$(mktemp -d)
-xvfb_pid=""
-trap 'kill $app $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 # shellcheck source=tools/xvfb.sh
 . tools/xvfb.sh
 # shellcheck source=tests/window_driver.sh
 . tests/window_driver.sh
-start_xvfb 1280x1024x24 700
+use_own_x_server 1280x1024x24 700
 rss() { awk '/^VmRSS/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app/status"; }
 
 start_app QT_QPA_PLATFORM=xcb

@@ -43,19 +43,13 @@ inline double toDevicePixels(double twips, double ratio) { return twips * ratio 
 inline std::optional<std::int32_t> markStart(float twips, std::int32_t width, double ratio = 1.0) {
   constexpr double kLimit = 0x1p30;
   const double p = toDevicePixels(twips, ratio);
-  if (!(p > -kLimit && p < kLimit)) {
-    return std::nullopt;
-  }
   // The whole offset is taken after the floor, so that it cannot round a
   // tiny p away (-1e-30 lies in pixel -1, not 0).
-  const double q = width % 2 != 0 ? p : p + 0.5;
-  // floor(q), without a library call: truncate, then step down for a
-  // negative fraction. Exact within the limit.
-  auto whole = static_cast<std::int32_t>(q);
-  if (static_cast<double>(whole) > q) {
-    --whole;
+  const double start = std::floor(width % 2 != 0 ? p : p + 0.5) - width / 2;
+  if (!(start > -kLimit && start < kLimit)) {
+    return std::nullopt;
   }
-  return whole - width / 2;
+  return static_cast<std::int32_t>(start);
 }
 
 // Whether the pixel (i, j) belongs to the outline of a circle of the given

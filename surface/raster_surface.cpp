@@ -42,18 +42,7 @@ Status RasterSurface::PSet(std::int16_t flags, float x, float y, Colour colour) 
   if (flags != kFlagsColourAbsolute) {
     return kBadArgument;
   }
-  if (dot_.size() != 1) {
-    stampDot(x, y, colour);
-    return kOk;
-  }
-  // A one-pixel mark, as most points are: the same rule, without the dot's
-  // rows.
-  const auto column = markStart(x, 1, ratio_);
-  const auto row = markStart(y, 1, ratio_);
-  if (column && row && *column >= 0 && *column < width_ && *row >= 0 && *row < height_) {
-    pixels_[indexOf(*column, *row, width_)] = toArgb(colour);
-    markDirty(*column, *row, *column + 1, *row + 1);
-  }
+  stampDot(x, y, colour);
   return kOk;
 }
 
@@ -184,24 +173,12 @@ void RasterSurface::stampDot(float x, float y, Colour colour) {
   if (!left || !top) {
     return;
   }
-  // Clipped to the area: what falls outside changes nothing and is no error.
-  const std::int32_t firstRow = std::max(*top, 0);
-  const std::int32_t endRow = std::min(*top + w, height_);
-  const std::int32_t firstColumn = std::max(*left, 0);
-  const std::int32_t endColumn = std::min(*left + w, width_);
-  if (firstRow >= endRow || firstColumn >= endColumn) {
-    return;
-  }
   const std::uint32_t argb = toArgb(colour);
-  for (std::int32_t row = firstRow; row < endRow; ++row) {
-    const DotRow& span = dot_[static_cast<std::size_t>(row - *top)];
-    const std::int32_t x0 = std::max(*left + span.offset, 0);
-    const std::int32_t x1 = std::min(*left + span.offset + span.length, width_);
-    std::uint32_t* line = pixels_.data() + indexOf(0, row, width_);
-    std::fill(line + x0, line + x1, argb);
+  for (std::int32_t row = 0; row < w; ++row) {
+    const DotRow& span = dot_[static_cast<std::size_t>(row)];
+    fillRect(*left + span.offset, *top + row, *left + span.offset + span.length, *top + row + 1,
+             argb);
   }
-  // The dot's bounding box: every row of it spans the middle column.
-  markDirty(firstColumn, firstRow, endColumn, endRow);
 }
 
 void RasterSurface::fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,

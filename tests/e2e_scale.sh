@@ -24,7 +24,7 @@ import math, sys
 
 data = open(sys.argv[1], "rb").read()
 scale = float(sys.argv[2])
-header, fields = [], 0
+header = []
 pos = 0
 while len(header) < 4:  # P6, width, height, maxval
     end = pos

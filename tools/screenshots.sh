@@ -12,14 +12,11 @@ sh tools/build-release.sh handdraw handdraw-layout >/dev/null
 
 HANDDRAW=build/release/app/handdraw
 LAYOUT=build/release/tools/handdraw-layout
-work=$(mktemp -d)
-xvfb_pid=""
-trap 'kill $app $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 # shellcheck source=tools/xvfb.sh
 . tools/xvfb.sh
 # shellcheck source=tests/window_driver.sh
 . tests/window_driver.sh
-start_xvfb 1920x1200x24 500
+use_own_x_server 1920x1200x24 500
 keep() { cp "$work/shot.png" "$out/$1.png"; }
 
 start_app QT_QPA_PLATFORM=xcb
