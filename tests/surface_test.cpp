@@ -410,8 +410,9 @@ TEST(RasterSurface, DirtyRegionBoundsEveryChangeSinceItWasLastTaken) {
   EXPECT_EQ(s.takeDirty(), (PixelRect{0, 0, 5, 5}));
 }
 
-// The surface skips a mark that repeats the last one. Whatever changes the
-// pixels or the pen in between must make the repeated mark draw again.
+// The figures plot the same mark many times in a row, which tempts a surface
+// to remember its last mark and skip repeats. Whatever changes the pixels or
+// the pen in between must make a repeated mark land again.
 TEST(RasterSurface, ARepeatedMarkDrawsAgainAfterAnythingChangedItsPixels) {
   constexpr float kX = 15.0F * 10 + 3;  // inside pixel (10, 12)
   constexpr float kY = 15.0F * 12 + 7;
