@@ -1,12 +1,12 @@
 #include "command_runner.hpp"
 
 #include <algorithm>
-#include <cfenv>
 #include <cstdint>
 #include <memory>
 #include <new>
 
 #include "figures/figures.hpp"
+#include "figures/numeric.hpp"
 
 namespace handdraw {
 
@@ -45,7 +45,7 @@ void CommandRunner::carryOut(Command command, Clock::time_point now) {
   if (const auto id = figureOf(command)) {
     figure_.emplace(makeFigure(*id));
     if (pendingArithmeticFault_ > 0) {
-      figure_->injectFloatFault(pendingArithmeticFault_, FE_DIVBYZERO);
+      figure_->injectFloatFault(pendingArithmeticFault_, kDivisionByZeroFault);
       pendingArithmeticFault_ = 0;
     }
     figureSurface_ = &armSurface();

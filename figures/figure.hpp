@@ -1,12 +1,12 @@
 #pragma once
 
 #include <algorithm>
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <utility>
 
+#include "coroutine.hpp"
 #include "draw_op.hpp"
 #include "numeric.hpp"
 #include "surface/runtime_error.hpp"
@@ -33,7 +33,7 @@ namespace handdraw {
 class Figure {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   // What the driver lends a figure for one run: where its operations go and
   // when it has to stop.
@@ -72,22 +72,22 @@ class Figure {
     Status* pendingStatus = nullptr;
     std::exception_ptr error;
     promise_type* root = this;
-    Handle leaf;                     // on the root: the innermost running figure
-    std::coroutine_handle<> parent;  // on a nested figure: where to go on when it ends
-    RunContext context;              // on the root
+    Handle leaf;                    // on the root: the innermost running figure
+    co::coroutine_handle<> parent;  // on a nested figure: where to go on when it ends
+    RunContext context;             // on the root
 
     Figure get_return_object() { return Figure(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {
       [[nodiscard]] bool await_ready() const noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle self) noexcept {
+      co::coroutine_handle<> await_suspend(Handle self) noexcept {
         promise_type& p = self.promise();
         if (p.parent) {
           p.root->leaf = Handle::from_address(p.parent.address());
           return p.parent;
         }
-        return std::noop_coroutine();
+        return co::noop_coroutine();
       }
       void await_resume() const noexcept {}
     };
@@ -117,7 +117,7 @@ class Figure {
     struct NestedAwaiter {
       Handle nested;
       [[nodiscard]] bool await_ready() const noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle /*unused*/) const noexcept { return nested; }
+      co::coroutine_handle<> await_suspend(Handle /*unused*/) const noexcept { return nested; }
       void await_resume() const {
         if (nested.promise().error) {
           std::rethrow_exception(nested.promise().error);

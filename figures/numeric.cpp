@@ -9,10 +9,10 @@ namespace handdraw {
 
 void raiseFloatFault(int flags) {
   std::feclearexcept(kFloatFaults);
-  if ((flags & FE_DIVBYZERO) != 0) {
+  if ((flags & kDivisionByZeroFault) != 0) {
     throw RuntimeError::of(RuntimeError::kDivisionByZero);
   }
-  if ((flags & FE_OVERFLOW) != 0) {
+  if ((flags & kOverflowFault) != 0) {
     throw RuntimeError::of(RuntimeError::kOverflow);
   }
   throw RuntimeError::of(RuntimeError::kInvalidOperation);
@@ -22,13 +22,13 @@ void causeFloatFaults(int flags) {
   volatile double zero = 0.0;
   volatile double huge = std::numeric_limits<double>::max();
   volatile double sink = 0.0;
-  if ((flags & FE_INVALID) != 0) {
+  if ((flags & kInvalidFault) != 0) {
     sink = zero / zero;
   }
-  if ((flags & FE_DIVBYZERO) != 0) {
+  if ((flags & kDivisionByZeroFault) != 0) {
     sink = 1.0 / zero;
   }
-  if ((flags & FE_OVERFLOW) != 0) {
+  if ((flags & kOverflowFault) != 0) {
     sink = huge * 2.0;
   }
   static_cast<void>(sink);

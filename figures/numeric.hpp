@@ -151,7 +151,19 @@ inline ColourCycle colourCycle(std::int16_t first, std::int16_t change, std::int
 
 // The three faults the check looks for. Underflow and inexact results are
 // not faults.
-constexpr int kFloatFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+#if defined(FE_DIVBYZERO)
+constexpr int kInvalidFault = FE_INVALID;
+constexpr int kDivisionByZeroFault = FE_DIVBYZERO;
+constexpr int kOverflowFault = FE_OVERFLOW;
+#else
+// WebAssembly keeps no floating-point status: a faulting operation leaves an
+// infinity or a NaN and no flag to read, so there the check never fires (the
+// value operators below still catch an overflow by its result).
+constexpr int kInvalidFault = 0;
+constexpr int kDivisionByZeroFault = 0;
+constexpr int kOverflowFault = 0;
+#endif
+constexpr int kFloatFaults = kInvalidFault | kDivisionByZeroFault | kOverflowFault;
 
 // The faults raised so far. On x86-64 all double arithmetic, sine and cosine
 // included, runs on SSE, so its status register holds every fault; reading it
@@ -161,7 +173,7 @@ inline int floatFaults() {
   // MXCSR keeps its exception flags in the same bits as FE_*.
   return static_cast<int>(_mm_getcsr()) & kFloatFaults;
 #else
-  return std::fetestexcept(kFloatFaults);
+  return kFloatFaults == 0 ? 0 : std::fetestexcept(kFloatFaults);
 #endif
 }
 
@@ -189,7 +201,7 @@ inline double checked(double value) {
   // statement takes it in an SSE register, and reading MXCSR is never moved
   // above it. No memory clobber, so a figure's state stays in registers.
   __asm__ volatile("" : "+x"(value));
-#elif defined(__GNUC__)
+#elif defined(__GNUC__) && !defined(__wasm__)
   __asm__ volatile("" : "+m"(value) : : "memory");
 #endif
   if (const int flags = floatFaults(); flags != 0) {
@@ -219,11 +231,11 @@ inline double vDiv(double a, double b) {
   return valueResult(a / b);
 }
 
-// The C library's sine and cosine. Their last-place accuracy does not
-// matter to the figures: a difference that small vanishes once a coordinate
-// is narrowed to single precision and mapped to a pixel.
-inline double Sin(double radians) { return std::sin(radians); }
-inline double Cos(double radians) { return std::cos(radians); }
+// Sine and cosine, the same to the last bit in every build (trig.cpp): C
+// libraries differ there, and a last-bit difference can move a point that
+// lies on the edge between two single-precision values.
+double Sin(double radians);
+double Cos(double radians);
 
 // Coordinates go to the surface in single precision, rounded to nearest as
 // the very last step.

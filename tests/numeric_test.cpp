@@ -151,6 +151,81 @@ TEST(Narrowing, RoundsToTheNearestSingle) {
 // A fused multiply-add keeps the exact product; these operands make that
 // difference visible. If someone builds with contraction on a machine that
 // fuses, or with fast-math, this fails.
+// Arguments where the desktop's C library and the program's own sine and
+// cosine differ in the last bit; the program's values are the classic
+// method's, which every build computes the same way.
+TEST(Trigonometry, GivesTheSameBitsInEveryBuild) {
+  struct Case {
+    double x, sine, cosine;
+  };
+  const Case cases[] = {
+      {0x1.11eb0b7c3504cp+3, 0x1.85a054a70a7ep-1, -0x1.4c2aeb9d67a4p-1},
+      {0x1.1292b7fe08afp+3, 0x1.7ebf10957f6f6p-1, -0x1.5412887eb9937p-1},
+      {0x1.b8f455a7d2418p+2, 0x1.23eeedcaddf1ep-1, 0x1.a49e0965d8c5p-1},
+      {0x1.c5124d099e0e7p+1, -0x1.8ce76d45bd782p-2, -0x1.d7f9b56e57662p-1},
+      {0x1.14dd93c46d82cp+3, 0x1.656c61a9186b4p-1, -0x1.6e988b7bc4e47p-1},
+      {0x1.4b9dcd7060bb2p+3, -0x1.9cefa69a0ded3p-1, -0x1.2eb364be8ed2bp-1},
+      {-0x1.0ec41dd1a21eap-3, -0x1.0dfa5b9f53d93p-3, 0x1.fb8821d609763p-1},
+      {-0x1.6da6612839042p-2, -0x1.65edcaba19df9p-2, 0x1.dfb42bdb7797ep-1},
+      {-0x1.7a60d4562e09fp-2, -0x1.71d38be447182p-2, 0x1.dd7138538447ep-1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(Sin(c.x), c.sine);
+    EXPECT_EQ(Cos(c.x), c.cosine);
+  }
+}
+
+TEST(Trigonometry, StaysWithinOneUnitInTheLastPlaceOfTheCLibrary) {
+  // Every path of the argument reduction: small arguments, one step up to
+  // 9pi/4, near the multiples of pi/2, the medium range the figures use, and
+  // beyond it.
+  std::vector<double> xs = {0.0,
+                            1e-300,
+                            1e-9,
+                            0.5,
+                            0.785398,
+                            1.5707963267948966,
+                            3.141592653589793,
+                            4.71238898038469,
+                            6.283185307179586,
+                            7.0685834705770345,
+                            39.0,
+                            1e5,
+                            1.6e6,
+                            1e7,
+                            1e300};
+  for (int i = -20000; i <= 20000; ++i) {
+    xs.push_back(i * 0.0123456789);
+    xs.push_back(i * 1.5707963267948966 / 64);  // near and on multiples of pi/2
+  }
+  const auto withinOneUlp = [](double a, double b) { return a == b || std::nextafter(a, b) == b; };
+  int off = 0;
+  for (const double x : xs) {
+    for (const double v : {x, -x}) {
+      if (!withinOneUlp(Sin(v), std::sin(v)) || !withinOneUlp(Cos(v), std::cos(v))) {
+        ADD_FAILURE() << "at " << v << ": " << Sin(v) << " " << Cos(v);
+        if (++off > 5) {
+          return;
+        }
+      }
+    }
+  }
+}
+
+TEST(Trigonometry, SpecialArgumentsBehaveAsTheCLibrary) {
+  EXPECT_TRUE(std::signbit(Sin(-0.0)));
+  EXPECT_EQ(Sin(0x1p-30), 0x1p-30);
+  EXPECT_EQ(Cos(0x1p-30), 1.0);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_TRUE(std::isnan(Sin(INFINITY)));
+  EXPECT_TRUE(std::isnan(Cos(-INFINITY)));
+  // The figures' float-status check sees an invalid operation.
+  EXPECT_NE(std::fetestexcept(FE_INVALID), 0);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_TRUE(std::isnan(Sin(NAN)));
+}
+
 TEST(FloatingPointBuild, ProductIsRoundedBeforeTheSum) {
 #if defined(__FAST_MATH__)
   FAIL() << "built with -ffast-math";
