@@ -2,6 +2,7 @@
 // from the window's own description, so that no script keeps a copy.
 //
 //   handdraw-layout caption   the window's caption
+//   handdraw-layout captions  every control's caption, one a line
 //   handdraw-layout NAME      the centre of control NAME, in pixels: "x y"
 
 #include <cstdio>
@@ -17,6 +18,12 @@ int main(int argc, char** argv) {
                 handdraw::ui::kCaption.data());
     return 0;
   }
+  if (what == "captions") {
+    for (const auto& c : kControls) {
+      std::printf("%.*s\n", static_cast<int>(c.caption.size()), c.caption.data());
+    }
+    return 0;
+  }
   for (const auto& c : kControls) {
     if (c.name == what) {
       std::printf("%d %d\n", handdraw::ui::px(c.left + c.width / 2),
@@ -24,6 +31,6 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  std::fprintf(stderr, "usage: handdraw-layout caption|CONTROL_NAME\n");
+  std::fprintf(stderr, "usage: handdraw-layout caption|captions|CONTROL_NAME\n");
   return 2;
 }

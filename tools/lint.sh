@@ -11,7 +11,7 @@ trap 'rm -f "$out"' EXIT
 printf '%s\n' surface/*.cpp figures/*.cpp app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
 clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp app/*.[ch]pp tools/*.[ch]pp \
-  bench/*.[ch]pp tests/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
+  bench/*.[ch]pp tests/*.[ch]pp web/*.cpp 2>&1 | grep -E "warning:" >> "$out" || true
 shellcheck -x -P . -s sh tools/*.sh tests/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
 if [ -s "$out" ]; then
   cat "$out"

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Builds the web edition into build/web/, a folder that any static HTTP
+# server serves as the program:
+#
+#   sh tools/web.sh
+#   python3 -m http.server -d build/web 8000    # then open http://localhost:8000/
+#
+# Needs Debian's emscripten, fonttools and fonts-arphic-ukai
+# (tools/install-deps.sh installs them). Nothing is downloaded.
+set -eu
+cd "$(dirname "$0")/.."
+
+# Debian's emscripten finds its JavaScript modules where Debian's nodejs keeps
+# them; a node from elsewhere needs to be told.
+NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+export NODE_PATH
+
+objects=build/web-build
+out=build/web
+emcmake cmake -S . -B "$objects" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$objects"
+
+rm -rf "$out"
+mkdir -p "$out/icons"
+cp "$objects/web/handdraw.js" "$objects/web/handdraw.wasm" web/main.js web/style.css \
+  assets/photo.jpg "$out/"
+cp assets/icons/handdraw-32.png assets/icons/handdraw-48.png assets/icons/handdraw-128.png \
+  assets/icons/handdraw-256.png assets/icons/handdraw.svg "$out/icons/"
+
+# The program's name, from the window description.
+name=$(node "$objects/web/handdraw-layout.js" caption | cut -d' ' -f1)
+for page in index.html manifest.webmanifest; do
+  sed "s|@NAME@|$name|g" "web/$page.in" >"$out/$page"
+done
+
+# The labels' regular-script face, cut down to the characters the page can
+# show: the captions and the page's own texts.
+text="$objects/page-text.txt"
+{
+  node "$objects/web/handdraw-layout.js" captions
+  cat "$out/index.html" web/main.js
+} >"$text"
+pyftsubset /usr/share/fonts/truetype/arphic/ukai.ttc --font-number=0 \
+  --text-file="$text" --unicodes=U+0020-007E --flavor=woff --no-hinting \
+  --output-file="$out/kai.woff"
+
+echo "web edition: $out ($(du -sk "$out" | cut -f1) kB)"

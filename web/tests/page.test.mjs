@@ -1,0 +1,290 @@
+// The web edition in Debian's chromium: the page, its layout, its drawings
+// against the desktop raster, its commands, its end and its errors.
+import assert from 'node:assert/strict';
+import { statSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  BUSY,
+  IDLE,
+  decodePng,
+  desktopRaster,
+  difference,
+  drawnPixels,
+  launchBrowser,
+  layerPixels,
+  nativeBuild,
+  openPage,
+  pressAndFinish,
+  run,
+  startServer,
+  untilIdle,
+  webBuild,
+  webDir,
+} from './support.mjs';
+
+const figures = [
+  { name: 'sketch', button: 'CmdMysght' },
+  { name: 'radiating', button: 'CmdWsyg' },
+  { name: 'scanning', button: 'CmdSmyg' },
+];
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Draws figures at full speed from here on.
+const fullSpeed = (page) => page.evaluate(() => Module._hd_set_pace(0));
+
+describe('the page', () => {
+  test('loads with no console error and asks for nothing outside its folder', async () => {
+    const { page, problems, requests } = await openPage(browser, server);
+    await page.waitForFunction(() => handdrawStats.frames > 3);
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    // Nothing was asked of the program: it is idle and has drawn nothing.
+    assert.equal(await page.evaluate(() => page.state), IDLE);
+    assert.equal(drawnPixels(await layerPixels(page)), 0);
+    await page.close();
+    assert.deepEqual(problems, []);
+    assert.ok(requests.length >= 6, requests.join('\n'));
+    for (const url of requests) {
+      assert.ok(url.startsWith(server.url), `${url} lies outside ${server.url}`);
+    }
+    assert.deepEqual(server.outside, []);
+    assert.equal(manifest.name, '模拟手工画图');
+    assert.ok(manifest.icons.some((i) => i.sizes === '256x256'));
+    for (const icon of manifest.icons) {
+      assert.ok(statSync(join(webDir, icon.src)).isFile(), icon.src);
+    }
+  });
+
+  test('is light: the program at most 300 kB, the whole page at most 1 MB', () => {
+    const size = (f) => statSync(join(webDir, f)).size;
+    const program = size('handdraw.wasm') + size('handdraw.js');
+    assert.ok(program <= 300 * 1024, `program ${program} bytes`);
+    const all = run('du', ['-sb', webDir]).toString().split('\t')[0];
+    assert.ok(Number(all) <= 1024 * 1024, `page ${all} bytes`);
+  });
+
+  test("has the desktop window's captions, places and tab order", async () => {
+    const { page } = await openPage(browser, server);
+    const layout = join(nativeBuild, 'tools/handdraw-layout');
+    const controls = await page.evaluate(() => {
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return [...document.querySelectorAll('#stage > .label, #stage > button')].map((e) => {
+        const r = e.getBoundingClientRect();
+        return {
+          name: e.id,
+          caption: e.textContent,
+          x: r.left - stage.left + r.width / 2,
+          y: r.top - stage.top + r.height / 2,
+          font: getComputedStyle(e).fontFamily,
+        };
+      });
+    });
+    assert.equal(controls.length, 8);
+    const captions = run(layout, ['captions']).toString().trim().split('\n');
+    assert.deepEqual(controls.map((c) => c.caption).sort(), captions.sort());
+    for (const c of controls) {
+      const [x, y] = run(layout, [c.name]).toString().trim().split(' ').map(Number);
+      assert.ok(Math.abs(c.x - x) <= 0.5 && Math.abs(c.y - y) <= 0.5, `${c.name} at ${c.x},${c.y}`);
+    }
+    // The labels are set in the regular-script face shipped with the page.
+    for (const c of controls.filter((c) => c.name.startsWith('Label'))) {
+      assert.match(c.font, /^"Handdraw Kai"/);
+    }
+    assert.ok(await page.evaluate(() => document.fonts.check('bold 35px "Handdraw Kai"', '模拟手工画图')));
+    assert.ok(
+      await page.evaluate(() => [...document.fonts].some((f) => f.status === 'loaded')),
+      'the face was loaded',
+    );
+
+    // Tab goes through the buttons in the desktop window's order.
+    const order = [await page.evaluate(() => document.activeElement.id)];
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(order, ['CmdMysght', 'CmdCls', 'CmdExit', 'CmdSmyg', 'CmdWsyg']);
+    await page.close();
+  });
+
+  test('fits a narrow screen by scaling the whole window down', async () => {
+    const { page } = await openPage(browser, server, { width: 400, height: 700 });
+    const fit = await page.evaluate(() => ({
+      window: document.getElementById('window').getBoundingClientRect().width,
+      overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+      exit: document.getElementById('CmdExit').getBoundingClientRect().right,
+    }));
+    await page.close();
+    assert.ok(fit.window <= 400 && fit.overflow <= 0, JSON.stringify(fit));
+    assert.ok(fit.exit <= 400, `the last button ends at ${fit.exit}`);
+  });
+});
+
+describe('the drawings', () => {
+  test('the operations are the desktop trace, byte for byte', () => {
+    const wasm = join(webBuild, 'web/trace-figure.js');
+    const desktop = join(nativeBuild, 'tools/trace-figure');
+    for (const { name } of figures) {
+      const a = run(desktop, [name]);
+      const b = run(process.execPath, [wasm, name]);
+      assert.ok(a.length > 1000);
+      assert.ok(a.equals(b), `${name}: the traces differ`);
+    }
+  });
+
+  for (const ratio of [1, 2]) {
+    test(`each finished figure is the desktop raster, pixel for pixel, at ratio ${ratio}`, async () => {
+      const { page, problems } = await openPage(browser, server, { ratio });
+      await fullSpeed(page);
+      for (const { name, button } of figures) {
+        await pressAndFinish(page, 'CmdCls');
+        await pressAndFinish(page, button);
+        const web = await layerPixels(page);
+        const desktop = await decodePng(page, desktopRaster(name, ratio));
+        assert.equal(web.width, 800 * ratio);
+        assert.ok(drawnPixels(desktop) > 1000);
+        const diff = difference(web, desktop);
+        assert.equal(diff.count, 0, `${name}: ${diff.count} pixels differ, first ${diff.first}`);
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
+  test('a figure draws progressively at the pen pace, and pauses through a stall', async () => {
+    const { page } = await openPage(browser, server);
+    await page.click('#CmdSmyg');
+    const sample = () =>
+      page.evaluate(() => ({ ops: Module._hd_figure_operations(), at: performance.now() }));
+    await page.waitForFunction(() => Module._hd_figure_operations() > 20000);
+    const first = await sample();
+    await new Promise((done) => setTimeout(done, 600));
+    const second = await sample();
+    const rate = ((second.ops - first.ops) / (second.at - first.at)) * 1000;
+    assert.ok(rate > 100000 && rate < 160000, `${rate} operations a second`);
+    const drawn = drawnPixels(await layerPixels(page));
+    assert.ok(drawn > 0, 'something is drawn');
+    assert.equal(await page.evaluate(() => page.state), BUSY);
+
+    // The page stops for a second; the pen takes up where it stopped.
+    const before = await page.evaluate(() => {
+      const ops = Module._hd_figure_operations();
+      const end = performance.now() + 1000;
+      while (performance.now() < end) {
+        // a stall
+      }
+      return ops;
+    });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+    const after = await page.evaluate(() => Module._hd_figure_operations());
+    assert.ok(after - before < 40000, `${after - before} operations after the stall`);
+    await page.close();
+  });
+});
+
+describe('the commands', () => {
+  test('commands during a figure wait for it and run in order; 清除 clears', async () => {
+    const { page } = await openPage(browser, server);
+    await page.click('#CmdSmyg');
+    await page.waitForFunction(() => Module._hd_figure_operations() > 1000);
+    await page.click('#CmdCls');
+    await page.click('#CmdWsyg');
+    assert.ok(drawnPixels(await layerPixels(page)) > 0);
+    await fullSpeed(page);
+    await untilIdle(page);
+    // Scanning finished, then cleared, then radiating drawn alone.
+    const desktop = await decodePng(page, desktopRaster('radiating', 1));
+    const diff = difference(await layerPixels(page), desktop);
+    assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.first}`);
+    await pressAndFinish(page, 'CmdCls');
+    assert.equal(drawnPixels(await layerPixels(page)), 0);
+    await page.close();
+  });
+
+  test('Return and Space press the focused button', async () => {
+    const { page } = await openPage(browser, server);
+    await fullSpeed(page);
+    await page.focus('#CmdWsyg');
+    await page.keyboard.press('Enter');
+    await untilIdle(page);
+    assert.ok(drawnPixels(await layerPixels(page)) > 1000);
+    await page.focus('#CmdCls');
+    await page.keyboard.press('Space');
+    await untilIdle(page);
+    assert.equal(drawnPixels(await layerPixels(page)), 0);
+    await page.close();
+  });
+
+  test('退出 waits for the figure, then ends the program, which can start again', async () => {
+    const { page, problems } = await openPage(browser, server);
+    await page.click('#CmdSmyg');
+    await page.click('#CmdExit');
+    await page.click('#CmdCls'); // after Exit nothing runs
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true);
+    await fullSpeed(page);
+    await page.waitForFunction(() => !document.getElementById('ended').hidden);
+    const ended = await page.evaluate(() => ({
+      disabled: [...document.querySelectorAll('#stage button')].every((b) => b.disabled),
+      text: document.getElementById('ended').textContent,
+      frames: handdrawStats.frames,
+    }));
+    assert.ok(ended.disabled);
+    assert.match(ended.text, /程序已结束/);
+    // The sun stays: the figure was finished, and 清除 never ran.
+    const diff = difference(
+      await layerPixels(page),
+      await decodePng(page, desktopRaster('scanning', 1)),
+    );
+    assert.equal(diff.count, 0, `${diff.count} pixels differ`);
+
+    await page.click('#restart');
+    const again = await page.evaluate(() => ({
+      enabled: [...document.querySelectorAll('#stage button')].every((b) => !b.disabled),
+      hidden: document.getElementById('ended').hidden,
+    }));
+    assert.deepEqual(again, { enabled: true, hidden: true });
+    assert.equal(drawnPixels(await layerPixels(page)), 0);
+    await fullSpeed(page);
+    await pressAndFinish(page, 'CmdWsyg');
+    assert.ok(drawnPixels(await layerPixels(page)) > 1000);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('a run-time error shows its number and text, then the program ends', async () => {
+    const { page } = await openPage(browser, server);
+    await fullSpeed(page);
+    // The thousandth drawing operation of the next command fails, as a
+    // surface in trouble would, with "invalid argument".
+    await page.evaluate(() => Module._hd_inject_fault(1000, -5));
+    await page.click('#CmdMysght');
+    await page.waitForFunction(() => document.getElementById('error').open);
+    const dialog = await page.evaluate(() => ({
+      title: document.getElementById('error-title').textContent,
+      text: document.getElementById('error-text').textContent,
+      disabled: [...document.querySelectorAll('#stage button')].every((b) => b.disabled),
+    }));
+    assert.equal(dialog.title, '模拟手工画图');
+    assert.equal(dialog.text, "运行时错误 '5':\n\nInvalid procedure call or argument");
+    assert.ok(dialog.disabled);
+    // What the figure drew before the fault stays.
+    const drawn = drawnPixels(await layerPixels(page));
+    assert.ok(drawn > 0);
+    await page.click('#error button');
+    await page.waitForFunction(() => !document.getElementById('ended').hidden);
+    assert.equal(await page.evaluate(() => document.getElementById('error').open), false);
+    assert.equal(drawnPixels(await layerPixels(page)), drawn);
+    await page.close();
+  });
+});

@@ -1,0 +1,209 @@
+// What the web edition's tests share: a static server for build/web, Debian's
+// chromium driven by puppeteer-core, and a few page helpers.
+//
+// The page is served under /app/, so that a request for anything outside
+// its own folder is seen (and answered 404).
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const webDir = resolve(root, process.env.HANDDRAW_WEB_DIR ?? 'build/web');
+export const webBuild = resolve(root, process.env.HANDDRAW_WEB_BUILD ?? 'build/web-build');
+export const nativeBuild = resolve(root, process.env.HANDDRAW_NATIVE_BUILD ?? 'build/release');
+
+// The program's states, as its frame function answers.
+export const IDLE = 0;
+export const BUSY = 1;
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.jpg': 'image/jpeg',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.woff': 'font/woff',
+  '.webmanifest': 'application/manifest+json',
+};
+
+export async function startServer() {
+  const outside = [];
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (!path.startsWith('/app/')) {
+      outside.push(path);
+      response.writeHead(404).end();
+      return;
+    }
+    const file = normalize(join(webDir, path.slice('/app/'.length) || 'index.html'));
+    try {
+      if (!file.startsWith(webDir) || !statSync(file).isFile()) {
+        throw new Error('not a file');
+      }
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      response.end(readFileSync(file));
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/app/`,
+    outside,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'handdraw-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    // Root has no sandbox; the rest keeps a closed machine from reaching
+    // out to the network at start.
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-quic',
+      '--no-first-run',
+    ],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the page and waits until the program runs. `problems` collects the
+// console's errors and warnings, the page's uncaught errors and failed
+// requests; `requests` every address the page asked for.
+export async function openPage(browser, server, { ratio = 1, width = 820, height = 640 } = {}) {
+  const page = await browser.newPage();
+  const problems = [];
+  const requests = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warn') {
+      problems.push(`console ${m.type()}: ${m.text()}`);
+    }
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+  page.on('request', (r) => requests.push(r.url()));
+  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.querySelectorAll('#stage button').length === 5);
+  await page.evaluate(() => document.fonts.ready);
+  return { page, problems, requests };
+}
+
+// Presses a button with the mouse and waits until the program is idle again.
+export async function pressAndFinish(page, name) {
+  await page.click(`#${name}`);
+  await untilIdle(page);
+}
+
+// Waits until a frame that began after this call finds the program idle.
+// (A click's handler has run by the time the click resolves, so the frames
+// that follow see what it asked for.)
+export async function untilIdle(page) {
+  const frames = await page.evaluate(() => handdrawStats.frames);
+  await page.waitForFunction(
+    (after, idle) => handdrawStats.frames > after && page.state === idle,
+    { polling: 'raf', timeout: 60000 },
+    frames,
+    IDLE,
+  );
+}
+
+// The drawing layer's pixels as the canvas holds them (RGBA bytes).
+export async function layerPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    // Read through a copy, so that the page's own canvas stays as it is.
+    const c = document.getElementById('layer');
+    const copy = new OffscreenCanvas(c.width, c.height).getContext('2d', { willReadFrequently: true });
+    copy.drawImage(c, 0, 0);
+    const bytes = copy.getImageData(0, 0, c.width, c.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return { width: c.width, height: c.height, data: btoa(text) };
+  });
+  return { width, height, data: Buffer.from(data, 'base64') };
+}
+
+// A PNG decoded by the page's own image decoder, without any colour
+// conversion (RGBA bytes).
+export async function decodePng(page, file) {
+  const { width, height, data } = await page.evaluate(async (png) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
+      premultiplyAlpha: 'none',
+      colorSpaceConversion: 'none',
+    });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    context.drawImage(bitmap, 0, 0);
+    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) {
+      text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    }
+    return { width: bitmap.width, height: bitmap.height, data: btoa(text) };
+  }, readFileSync(file).toString('base64'));
+  return { width, height, data: Buffer.from(data, 'base64') };
+}
+
+// The desktop raster of a figure, finished, as a PNG file.
+export function desktopRaster(figure, ratio) {
+  const file = join(tmpdir(), `handdraw-${figure}-${ratio}-${process.pid}.png`);
+  run(join(nativeBuild, 'tools/raster-figure'), [figure, String(ratio), file]);
+  return file;
+}
+
+// How two layers differ: the number of pixels, and the first of them.
+export function difference(a, b) {
+  if (a.width !== b.width || a.height !== b.height) {
+    return { count: Infinity, first: `sizes ${a.width}x${a.height} and ${b.width}x${b.height}` };
+  }
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if (a.data.readUInt32BE(i) !== b.data.readUInt32BE(i)) {
+      count += 1;
+      if (first === null) {
+        const p = i / 4;
+        first = `(${p % a.width}, ${Math.floor(p / a.width)}): ${a.data.readUInt32BE(i).toString(16)} vs ${b.data.readUInt32BE(i).toString(16)}`;
+      }
+    }
+  }
+  return { count, first };
+}
+
+export function drawnPixels(layer) {
+  let count = 0;
+  for (let i = 3; i < layer.data.length; i += 4) {
+    count += layer.data[i] !== 0 ? 1 : 0;
+  }
+  return count;
+}
+
+export function run(program, args) {
+  const result = spawnSync(program, args, { maxBuffer: 1 << 30 });
+  if (result.status !== 0) {
+    throw new Error(`${program} ${args.join(' ')}: ${result.stderr}`);
+  }
+  return result.stdout;
+}
