@@ -11,7 +11,13 @@ packages="
   python3 xvfb xauth xdotool x11-utils imagemagick openbox wmctrl weston qt6-wayland
   dbus python3-pyatspi at-spi2-core
   desktop-file-utils appstream binutils-mingw-w64-x86-64 strace lintian man-db
+  emscripten chromium fonttools
 "
+# The web edition's tests run under node and install their npm packages with
+# npm. A machine may have both from elsewhere than Debian (NodeSource, say);
+# Debian's own are installed only where there are none.
+command -v node >/dev/null 2>&1 || packages="$packages nodejs"
+command -v npm >/dev/null 2>&1 || packages="$packages npm"
 
 missing=""
 for p in $packages; do

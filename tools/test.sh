@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the
 # release build, then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then the web edition in Debian's chromium.
 #
 # The suite brings its own desktop: a session bus (so that nothing connects
 # to, or starts, a bus of the machine's) and a bare X server; the tests that
@@ -26,3 +26,9 @@ start_xvfb 1920x1200x24 100
 
 cmake --workflow --preset release
 cmake --workflow --preset sanitize
+
+# The web edition, built from the same C++, against the release build's
+# tools (trace-figure, raster-figure, handdraw-layout).
+sh tools/web.sh
+npm ci --prefix web --no-audit --no-fund --loglevel=error
+node --test web/tests/page.test.mjs

@@ -65,32 +65,32 @@ class Program {
   RasterSurface& raster() { return raster_; }
   CommandRunner& runner() { return runner_; }
 
-  // The changed part of the layer in the canvas's byte order. Untouched
-  // pixels are transparent, so the photograph shows through.
+  // The changed part of the layer in the canvas's byte order, R G B A in
+  // memory. Untouched pixels are transparent, so the photograph shows
+  // through.
   const PixelRect& takeDirty() {
     dirty_ = raster_.takeDirty();
     rgba_.resize(static_cast<std::size_t>(std::max(dirty_.width, 0)) *
-                 static_cast<std::size_t>(std::max(dirty_.height, 0)) * 4);
-    std::uint8_t* out = rgba_.data();
+                 static_cast<std::size_t>(std::max(dirty_.height, 0)));
+    std::uint32_t* out = rgba_.data();
     for (std::int32_t y = dirty_.y; y < dirty_.y + dirty_.height; ++y) {
       const std::uint32_t* row = raster_.bits() + static_cast<std::size_t>(y) * raster_.width();
       for (std::int32_t x = dirty_.x; x < dirty_.x + dirty_.width; ++x) {
+        // 0xAARRGGBB to 0xAABBGGRR, which WebAssembly's little-endian
+        // memory holds as R G B A.
         const std::uint32_t argb = row[x];
-        *out++ = static_cast<std::uint8_t>(argb >> 16U);
-        *out++ = static_cast<std::uint8_t>(argb >> 8U);
-        *out++ = static_cast<std::uint8_t>(argb);
-        *out++ = static_cast<std::uint8_t>(argb >> 24U);
+        *out++ = (argb & 0xFF00FF00U) | ((argb >> 16U) & 0xFFU) | ((argb & 0xFFU) << 16U);
       }
     }
     return dirty_;
   }
-  [[nodiscard]] const std::uint8_t* dirtyPixels() const { return rgba_.data(); }
+  [[nodiscard]] const std::uint32_t* dirtyPixels() const { return rgba_.data(); }
 
  private:
   RasterSurface raster_;
   CommandRunner runner_;
   PixelRect dirty_;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint32_t> rgba_;
 };
 
 std::unique_ptr<Program> program;
@@ -199,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* hd_take_dirty() {
   return rect;
 }
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* hd_dirty_pixels() { return program->dirtyPixels(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* hd_dirty_pixels() { return program->dirtyPixels(); }
 
 EMSCRIPTEN_KEEPALIVE int hd_error_number() {
   const auto& error = program->runner().error();

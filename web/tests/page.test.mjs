@@ -49,6 +49,10 @@ describe('the page', () => {
     const { page, problems, requests } = await openPage(browser, server);
     await page.waitForFunction(() => handdrawStats.frames > 3);
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    // A browser can install the page as an app.
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
     // Nothing was asked of the program: it is idle and has drawn nothing.
     assert.equal(await page.evaluate(() => page.state), IDLE);
     assert.equal(drawnPixels(await layerPixels(page)), 0);

@@ -1,0 +1,88 @@
+// The web edition's cost beside the desktop's, in one run:
+//
+//   1. each figure drawn straight through on a fresh raster, by the desktop
+//      engine (handdraw-bench's BM_Render) and by the page's WebAssembly
+//      build (hd_time_figure), five times each, medians compared;
+//   2. each figure drawn in the page at the pen's pace: how long the
+//      program's own code (its frame function and the canvas copy) takes
+//      in the slowest frame.
+//
+// usage: node web/bench.mjs   (after sh tools/web.sh and a release build)
+// Exits 1 when the page takes more than 3 times the desktop's time on the
+// scanning sunlight, or a frame spends more than 4 ms in the program.
+import { join } from 'node:path';
+
+import {
+  launchBrowser,
+  nativeBuild,
+  openPage,
+  pressAndFinish,
+  run,
+  startServer,
+} from './tests/support.mjs';
+
+const figures = [
+  { name: 'sketch', id: 0, button: 'CmdMysght' },
+  { name: 'radiating', id: 1, button: 'CmdWsyg' },
+  { name: 'scanning', id: 2, button: 'CmdSmyg' },
+];
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const desktop = JSON.parse(
+  run(join(nativeBuild, 'bench/handdraw-bench'), [
+    '--benchmark_filter=BM_Render/',
+    '--benchmark_repetitions=5',
+    '--benchmark_format=json',
+  ]),
+).benchmarks;
+const desktopMs = (name) =>
+  median(
+    desktop
+      .filter((b) => b.run_name === `BM_Render/${name}` && b.run_type === 'iteration')
+      .map((b) => b.real_time * { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit]),
+  );
+
+const server = await startServer();
+const browser = await launchBrowser();
+let failed = false;
+try {
+  const { page, problems } = await openPage(browser, server);
+  console.log('full speed        desktop     page   page/desktop');
+  for (const f of figures) {
+    const times = [];
+    for (let i = 0; i < 5; i++) {
+      times.push(await page.evaluate((id) => Module._hd_time_figure(id), f.id));
+    }
+    const d = desktopMs(f.name);
+    const w = median(times);
+    console.log(
+      `${f.name.padEnd(12)} ${d.toFixed(1).padStart(9)} ms ${w.toFixed(1).padStart(6)} ms ${(w / d).toFixed(2).padStart(8)}x`,
+    );
+    if (f.name === 'scanning' && w > 3 * d) {
+      failed = true;
+    }
+  }
+
+  console.log('at the pen pace   frames   slowest frame in the program');
+  for (const f of figures) {
+    await page.evaluate(() => {
+      handdrawStats.busyFrames = 0;
+      handdrawStats.maxFrameMs = 0;
+    });
+    await pressAndFinish(page, f.button);
+    const { busyFrames, maxFrameMs } = await page.evaluate(() => handdrawStats);
+    console.log(`${f.name.padEnd(12)} ${String(busyFrames).padStart(9)} ${maxFrameMs.toFixed(2).padStart(12)} ms`);
+    if (maxFrameMs > 4) {
+      failed = true;
+    }
+    await pressAndFinish(page, 'CmdCls');
+  }
+  if (problems.length > 0) {
+    console.log(problems.join('\n'));
+    failed = true;
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+process.exit(failed ? 1 : 0);
