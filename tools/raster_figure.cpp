@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "raster-figure: %s\n", e.what());
     return 1;
   }
-  const QImage layer(reinterpret_cast<const uchar*>(raster.bits()), raster.width(),
-                     raster.height(), static_cast<qsizetype>(raster.width()) * 4,
-                     QImage::Format_ARGB32);
+  const QImage layer(reinterpret_cast<const uchar*>(raster.bits()), raster.width(), raster.height(),
+                     static_cast<qsizetype>(raster.width()) * 4, QImage::Format_ARGB32);
   if (!layer.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
     std::fprintf(stderr, "raster-figure: cannot write %s\n", argv[3]);
     return 1;
