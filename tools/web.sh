@@ -44,4 +44,4 @@ pyftsubset /usr/share/fonts/truetype/arphic/ukai.ttc --font-number=0 \
   --text-file="$text" --unicodes=U+0020-007E --flavor=woff --no-hinting \
   --output-file="$out/kai.woff"
 
-echo "web edition: $out ($(du -sk "$out" | cut -f1) kB)"
+echo "web edition: $out, $(du -sb "$out" | cut -f1) bytes"

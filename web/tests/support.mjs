@@ -101,6 +101,18 @@ export async function openPage(browser, server, { ratio = 1, width = 820, height
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
   page.on('request', (r) => requests.push(r.url()));
+  // For layerPixels and decodePng: a 2D context's pixels, base64-encoded for
+  // the trip out of the page.
+  await page.evaluateOnNewDocument(() => {
+    globalThis.pixelsForTest = (context, width, height) => {
+      const bytes = context.getImageData(0, 0, width, height).data;
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      }
+      return { width, height, data: btoa(text) };
+    };
+  });
   await page.setViewport({ width, height, deviceScaleFactor: ratio });
   await page.goto(server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => document.querySelectorAll('#stage button').length === 5);
@@ -134,12 +146,7 @@ export async function layerPixels(page) {
     const c = document.getElementById('layer');
     const copy = new OffscreenCanvas(c.width, c.height).getContext('2d', { willReadFrequently: true });
     copy.drawImage(c, 0, 0);
-    const bytes = copy.getImageData(0, 0, c.width, c.height).data;
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    }
-    return { width: c.width, height: c.height, data: btoa(text) };
+    return pixelsForTest(copy, c.width, c.height);
   });
   return { width, height, data: Buffer.from(data, 'base64') };
 }
@@ -156,12 +163,7 @@ export async function decodePng(page, file) {
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d', { willReadFrequently: true });
     context.drawImage(bitmap, 0, 0);
-    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let text = '';
-    for (let i = 0; i < pixels.length; i += 0x8000) {
-      text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
-    }
-    return { width: bitmap.width, height: bitmap.height, data: btoa(text) };
+    return pixelsForTest(context, bitmap.width, bitmap.height);
   }, readFileSync(file).toString('base64'));
   return { width, height, data: Buffer.from(data, 'base64') };
 }
