@@ -1,6 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages the build, the program and the tests need,
 # if any is missing. Runs apt-get as root, or through sudo.
+#
+#   sh tools/install-deps.sh        the desktop program, its tools and tests
+#   sh tools/install-deps.sh web    and the web edition: emscripten, fonttools,
+#                                   and for its tests chromium, node and npm
 set -eu
 
 packages="
@@ -11,13 +15,15 @@ packages="
   python3 xvfb xauth xdotool x11-utils imagemagick openbox wmctrl weston qt6-wayland
   dbus python3-pyatspi at-spi2-core
   desktop-file-utils appstream binutils-mingw-w64-x86-64 strace lintian man-db
-  emscripten chromium fonttools
 "
-# The web edition's tests run under node and install their npm packages with
-# npm. A machine may have both from elsewhere than Debian (NodeSource, say);
-# Debian's own are installed only where there are none.
-command -v node >/dev/null 2>&1 || packages="$packages nodejs"
-command -v npm >/dev/null 2>&1 || packages="$packages npm"
+if [ "${1:-}" = web ]; then
+  packages="$packages emscripten fonttools chromium"
+  # The web edition's tests run under node and get their npm packages with
+  # npm. A machine may have both from elsewhere than Debian (NodeSource, say):
+  # Debian's own are installed only where there are none.
+  command -v node >/dev/null 2>&1 || packages="$packages nodejs"
+  command -v npm >/dev/null 2>&1 || packages="$packages npm"
+fi
 
 missing=""
 for p in $packages; do

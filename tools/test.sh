@@ -10,7 +10,7 @@
 # changes what the tests see, and nothing is left running afterwards.
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/install-deps.sh
+sh tools/install-deps.sh web
 
 if [ -z "${HANDDRAW_SUITE:-}" ]; then
   HANDDRAW_SUITE=1 exec dbus-run-session -- sh "$0" "$@"

@@ -5,10 +5,11 @@
 #   sh tools/web.sh
 #   python3 -m http.server -d build/web 8000    # then open http://localhost:8000/
 #
-# Needs Debian's emscripten, fonttools and fonts-arphic-ukai
-# (tools/install-deps.sh installs them). Nothing is downloaded.
+# Installs what is missing first (Debian's emscripten, fonttools and
+# fonts-arphic-ukai among it). Nothing is downloaded at build or run time.
 set -eu
 cd "$(dirname "$0")/.."
+sh tools/install-deps.sh web
 
 # Debian's emscripten finds its JavaScript modules where Debian's nodejs keeps
 # them; a node from elsewhere needs to be told.
