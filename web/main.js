@@ -100,7 +100,6 @@ function begin() {
     button.disabled = false;
   }
   page.buttons[0].focus();
-  watchRatio();
 }
 
 // The layer in device pixels, shown at its size in the layout.
@@ -114,23 +113,15 @@ function fitLayer() {
   page.context.clearRect(0, 0, canvas.width, canvas.height);
 }
 
-// Zooming, or moving to a screen with another scale, changes the device
-// pixels: as on the desktop, drawings made for the old ones are lost.
-function watchRatio() {
-  const query = matchMedia(`(resolution: ${page.ratio}dppx)`);
-  query.addEventListener(
-    'change',
-    () => {
-      page.ratio = window.devicePixelRatio || 1;
-      Module._hd_rescale(page.ratio);
-      fitLayer();
-      watchRatio();
-    },
-    { once: true },
-  );
-}
-
 function frame() {
+  // Zooming, or moving to a screen with another scale, changes the device
+  // pixels: as on the desktop, drawings made for the old ones are lost.
+  const ratio = window.devicePixelRatio || 1;
+  if (ratio !== page.ratio) {
+    page.ratio = ratio;
+    Module._hd_rescale(ratio);
+    fitLayer();
+  }
   if (!page.ended) {
     const start = performance.now();
     const state = Module._hd_frame();

@@ -165,6 +165,26 @@ describe('the drawings', () => {
     });
   }
 
+  test('a new device pixel ratio starts the layer afresh at the new resolution', async () => {
+    const { page, problems } = await openPage(browser, server);
+    await fullSpeed(page);
+    await pressAndFinish(page, 'CmdWsyg');
+    assert.ok(drawnPixels(await layerPixels(page)) > 1000);
+    // As when the window moves to a screen with another scale, or the page
+    // is zoomed: the drawings made for the old device pixels are lost.
+    await page.setViewport({ width: 820, height: 640, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => document.getElementById('layer').width === 1600);
+    assert.equal(drawnPixels(await layerPixels(page)), 0);
+    await pressAndFinish(page, 'CmdWsyg');
+    const diff = difference(
+      await layerPixels(page),
+      await decodePng(page, desktopRaster('radiating', 2)),
+    );
+    assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.first}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('a figure draws progressively at the pen pace, and pauses through a stall', async () => {
     const { page } = await openPage(browser, server);
     await page.click('#CmdSmyg');
