@@ -15,7 +15,7 @@ printf '%s\n' surface/*.cpp figures/*.cpp app/*.cpp tools/*.cpp bench/*.cpp test
 sysroot=/usr/share/emscripten/cache/sysroot
 if [ -d "$sysroot" ]; then
   clang-tidy --quiet web/web_main.cpp -- --target=wasm32-unknown-emscripten --sysroot="$sysroot" \
-    -std=c++20 -I. -Iapp -nostdinc++ -isystem "$sysroot/include/c++/v1" -D__EMSCRIPTEN__ \
+    -std=c++20 -I. -Iapp -Itools -nostdinc++ -isystem "$sysroot/include/c++/v1" -D__EMSCRIPTEN__ \
     -fwasm-exceptions -Wno-deprecated-experimental-coroutine 2>/dev/null |
     grep -E "(warning|error):" >> "$out" || true
 fi

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "commands.hpp"
 #include "figures/figures.hpp"
 #include "surface/raster_surface.hpp"
+#include "trace_surface.hpp"
 #include "window_description.hpp"
 
 namespace handdraw::web {
@@ -95,6 +98,13 @@ class Program {
 
 std::unique_ptr<Program> program;
 std::string text;  // the last string handed to the page
+
+// The last trace a test asked for.
+struct Trace {
+  char* text = nullptr;
+  std::size_t size = 0;
+};
+Trace trace;
 
 std::string hexColour(Colour c) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -227,6 +237,29 @@ EMSCRIPTEN_KEEPALIVE void hd_set_pace(double opsPerSecond) {
 // The next command's Nth drawing operation fails with this status.
 EMSCRIPTEN_KEEPALIVE void hd_inject_fault(double failAt, int status) {
   program->runner().injectSurfaceFault(static_cast<std::int64_t>(failAt), status);
+}
+
+// Every drawing operation of a figure, as trace-figure writes them on the
+// desktop: the page's own module, run in the browser, must make the same
+// operations. Returns the text, hd_trace_size() bytes long.
+EMSCRIPTEN_KEEPALIVE const char* hd_trace_figure(int figure) {
+  handdraw::web::Trace& trace = handdraw::web::trace;
+  std::free(trace.text);
+  trace = {};
+  std::FILE* out = open_memstream(&trace.text, &trace.size);
+  if (out == nullptr) {
+    return nullptr;
+  }
+  {
+    handdraw::TraceSurface surface(out);
+    handdraw::makeFigure(static_cast<handdraw::FigureId>(figure)).run(surface);
+  }
+  std::fclose(out);
+  return trace.text;
+}
+
+EMSCRIPTEN_KEEPALIVE double hd_trace_size() {
+  return static_cast<double>(handdraw::web::trace.size);
 }
 
 // Runs a figure straight through on a fresh raster as large as its reach, as

@@ -1,6 +1,7 @@
 // The web edition in Debian's chromium: the page, its layout, its drawings
 // against the desktop raster, its commands, its end and its errors.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -20,7 +21,6 @@ import {
   run,
   startServer,
   untilIdle,
-  webBuild,
   webDir,
 } from './support.mjs';
 
@@ -135,15 +135,25 @@ describe('the page', () => {
 });
 
 describe('the drawings', () => {
-  test('the operations are the desktop trace, byte for byte', () => {
-    const wasm = join(webBuild, 'web/trace-figure.js');
+  test("the page's module makes the desktop trace's operations, byte for byte", async () => {
+    const { page } = await openPage(browser, server);
     const desktop = join(nativeBuild, 'tools/trace-figure');
-    for (const { name } of figures) {
-      const a = run(desktop, [name]);
-      const b = run(process.execPath, [wasm, name]);
-      assert.ok(a.length > 1000);
-      assert.ok(a.equals(b), `${name}: the traces differ`);
+    for (const [id, { name }] of figures.entries()) {
+      const expected = run(desktop, [name]);
+      const web = await page.evaluate(async (figure) => {
+        const text = Module._hd_trace_figure(figure);
+        const bytes = new Uint8Array(Module.HEAPU8.buffer, text, Module._hd_trace_size());
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return { size: bytes.length, sha256: [...digest].map((b) => b.toString(16).padStart(2, '0')).join('') };
+      }, id);
+      assert.ok(expected.length > 1000);
+      assert.deepEqual(
+        web,
+        { size: expected.length, sha256: createHash('sha256').update(expected).digest('hex') },
+        `${name}: the traces differ`,
+      );
     }
+    await page.close();
   });
 
   for (const ratio of [1, 2]) {

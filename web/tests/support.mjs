@@ -13,7 +13,6 @@ import puppeteer from 'puppeteer-core';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const webDir = resolve(root, process.env.HANDDRAW_WEB_DIR ?? 'build/web');
-export const webBuild = resolve(root, process.env.HANDDRAW_WEB_BUILD ?? 'build/web-build');
 export const nativeBuild = resolve(root, process.env.HANDDRAW_NATIVE_BUILD ?? 'build/release');
 
 // The program's states, as its frame function answers.
