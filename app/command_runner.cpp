@@ -30,15 +30,13 @@ void CommandRunner::runWaiting(Clock::time_point now) {
   }
 }
 
-Surface& CommandRunner::armSurface() {
+void CommandRunner::armFault() {
   faulty_.reset();
   if (pendingSurfaceFault_) {
     faulty_ = std::make_unique<FaultInjectingSurface>(surface_, pendingSurfaceFault_->first,
                                                       pendingSurfaceFault_->second);
     pendingSurfaceFault_.reset();
-    return *faulty_;
   }
-  return surface_;
 }
 
 void CommandRunner::carryOut(Command command, Clock::time_point now) {
@@ -48,13 +46,14 @@ void CommandRunner::carryOut(Command command, Clock::time_point now) {
       figure_->injectFloatFault(pendingArithmeticFault_, kDivisionByZeroFault);
       pendingArithmeticFault_ = 0;
     }
-    figureSurface_ = &armSurface();
+    armFault();
     pace_.start(now);
     return;
   }
   switch (command) {
     case Command::Clear:
-      if (const Status status = armSurface().Cls(); status < 0) {
+      armFault();
+      if (const Status status = target().Cls(); status < 0) {
         fail(RuntimeError::fromStatus(status));
       }
       faulty_.reset();
@@ -82,7 +81,7 @@ std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point
   }
   std::int64_t ran = 0;
   try {
-    ran = figure_->run(*figureSurface_, operations);
+    ran = figure_->run(target(), operations);
   } catch (const RuntimeError& error) {
     fail(error);
     return ran;
@@ -99,7 +98,6 @@ std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point
 
 void CommandRunner::finishFigure() {
   figure_.reset();
-  figureSurface_ = nullptr;
   faulty_.reset();
 }
 

@@ -70,14 +70,15 @@ class CommandRunner {
   void carryOut(Command command, Clock::time_point now);
   void finishFigure();
   void fail(const RuntimeError& error);
-  // The surface the next command draws on: the real one or, when a test has
+  // Arms the fault a test asked for, if any, for the command that starts now.
+  void armFault();
+  // Where the command under way draws: the real surface or, when a test has
   // armed a fault, one that fails at the chosen operation.
-  Surface& armSurface();
+  Surface& target() { return faulty_ ? *faulty_ : surface_; }
 
   Surface& surface_;
   PenPace pace_;
   std::optional<Figure> figure_;
-  Surface* figureSurface_ = nullptr;
   std::deque<Command> queue_;
   std::vector<Command> history_;
   bool ended_ = false;
