@@ -28,17 +28,24 @@ Figure ScanningSunlight();
 constexpr double kReachWidthTwips = 12000.0;
 constexpr double kReachHeightTwips = 8250.0;
 
-// The drawing layer a window of width x height device pixels needs at a
-// device pixel ratio: the part of the window that a figure can reach.
 struct LayerSize {
   std::int32_t width;
   std::int32_t height;
 };
-inline LayerSize layerSizeFor(std::int32_t width, std::int32_t height, double ratio) {
-  const auto reach = [ratio](double twips) {
+
+// The figures' reach in device pixels at a device pixel ratio.
+inline LayerSize reachAt(double ratio) {
+  const auto pixels = [ratio](double twips) {
     return static_cast<std::int32_t>(std::ceil(toDevicePixels(twips, ratio)));
   };
-  return {std::min(width, reach(kReachWidthTwips)), std::min(height, reach(kReachHeightTwips))};
+  return {pixels(kReachWidthTwips), pixels(kReachHeightTwips)};
+}
+
+// The drawing layer a window of width x height device pixels needs at a
+// device pixel ratio: the part of the window that a figure can reach.
+inline LayerSize layerSizeFor(std::int32_t width, std::int32_t height, double ratio) {
+  const LayerSize reach = reachAt(ratio);
+  return {std::min(width, reach.width), std::min(height, reach.height)};
 }
 
 enum class FigureId { Sketch, Radiating, Scanning };

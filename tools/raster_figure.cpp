@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: raster-figure sketch|radiating|scanning RATIO OUTPUT.png\n");
     return 2;
   }
-  const handdraw::LayerSize reach = handdraw::layerSizeFor(1 << 30, 1 << 30, ratio);
+  const handdraw::LayerSize reach = handdraw::reachAt(ratio);
   handdraw::RasterSurface raster(reach.width, reach.height, ratio);
   try {
     handdraw::makeFigure(*id).run(raster);

@@ -14,11 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,13 +55,10 @@ class Program {
  public:
   explicit Program(double ratio) : raster_(0, 0, ratio), runner_(raster_) { rescale(ratio); }
 
-  // As on the desktop, the layer is the part of the page that a figure can
-  // reach, in device pixels; at a new ratio it starts empty.
+  // The page shows the figures' whole reach, so the layer is that reach in
+  // device pixels; at a new ratio it starts empty, as on the desktop.
   void rescale(double ratio) {
-    const PageSize page = pageSize();
-    const LayerSize size =
-        layerSizeFor(static_cast<std::int32_t>(std::ceil(page.width * ratio)),
-                     static_cast<std::int32_t>(std::ceil(page.height * ratio)), ratio);
+    const LayerSize size = reachAt(ratio);
     raster_.rescale(size.width, size.height, ratio);
   }
 
@@ -147,6 +144,10 @@ std::string layoutJson() {
     json += ",\"height\":" + std::to_string(ui::px(c.height));
     json += ",\"tabIndex\":" + std::to_string(c.tabIndex);
     json += ",\"command\":" + (c.command ? std::to_string(static_cast<int>(*c.command)) : "null");
+    // The figure the button draws, for the tests and tools that drive the page.
+    const auto figure = c.command ? figureOf(*c.command) : std::nullopt;
+    json += ",\"figure\":" + (figure ? quoted(figureName(*figure)) : "null");
+    json += ",\"figureId\":" + (figure ? std::to_string(static_cast<int>(*figure)) : "null");
     json += ",\"foreColour\":" + quoted(hexColour(c.foreColour));
     json += ",\"fontPixels\":" + std::to_string(c.fontPixels);
     json += "}";
@@ -266,7 +267,7 @@ EMSCRIPTEN_KEEPALIVE double hd_trace_size() {
 // the desktop engine benchmark does; returns the milliseconds it took.
 EMSCRIPTEN_KEEPALIVE double hd_time_figure(int figure) {
   const auto id = static_cast<handdraw::FigureId>(figure);
-  const handdraw::LayerSize reach = handdraw::layerSizeFor(1 << 30, 1 << 30, 1.0);
+  const handdraw::LayerSize reach = handdraw::reachAt(1.0);
   handdraw::RasterSurface raster(reach.width, reach.height);
   const auto start = std::chrono::steady_clock::now();
   handdraw::makeFigure(id).run(raster);
