@@ -88,23 +88,6 @@ int reduce(double x, double& y0, double& y1) {
   constexpr double kPio2_3 = 2.02226624871116645580e-21;
   constexpr double kPio2_3t = 8.47842766036889956997e-32;
   const auto exponentOf = [](double v) { return static_cast<int>(highWord(v) >> 20U & 0x7ffU); };
-  const std::uint32_t ix = highWord(x) & 0x7fffffffU;
-
-  // Up to 9pi/4, one step with the first piece of pi/2 is enough, except
-  // near a multiple of pi/2, where the cancellation needs the steps below.
-  if (ix <= 0x401c463b) {
-    const int k = ix <= 0x4002d97c ? 1 : ix <= 0x400f6a7a ? 2 : ix <= 0x4015fdbc ? 3 : 4;
-    const bool nearMultiple = k <= 2   ? (ix & 0xfffffU) == 0x921fb
-                              : k == 3 ? ix == 0x4012d97c
-                                       : ix == 0x401921fb;
-    if (!nearMultiple) {
-      const int n = x < 0 ? -k : k;
-      const double z = x - n * kPio2_1;
-      y0 = z - n * kPio2_1t;
-      y1 = (z - y0) - n * kPio2_1t;
-      return n;
-    }
-  }
 
   // n = rint(x / (pi/2)): adding and taking away 1.5 x 2^52 rounds to an
   // integer in the current rounding mode.
@@ -124,7 +107,7 @@ int reduce(double x, double& y0, double& y1) {
     w = fn * kPio2_1t;
   }
   y0 = r - w;
-  const int ex = static_cast<int>(ix >> 20U);
+  const int ex = static_cast<int>((highWord(x) & 0x7fffffffU) >> 20U);
   if (ex - exponentOf(y0) > 16) {  // cancellation: a second piece of pi/2
     double t = r;
     w = fn * kPio2_2;
@@ -143,25 +126,18 @@ int reduce(double x, double& y0, double& y1) {
   return n;
 }
 
-}  // namespace
-
-double Sin(double radians) {
-  const std::uint32_t ix = highWord(radians) & 0x7fffffffU;
-  if (ix <= 0x3fe921fb) {   // |x| <= pi/4
-    if (ix < 0x3e500000) {  // |x| < 2^-26: sin x rounds to x
-      return radians;
-    }
-    return kernelSin(radians, 0.0, false);
-  }
+// sin(x + turns x pi/2) for |x| > pi/4: cosine is sine a quarter turn on.
+double sineOfReduced(double x, int turns) {
+  const std::uint32_t ix = highWord(x) & 0x7fffffffU;
   if (ix >= 0x7ff00000) {  // infinity or NaN: NaN, and the invalid fault
-    return radians - radians;
+    return x - x;
   }
   if (ix >= kMediumLimit) {
-    return std::sin(radians);
+    return turns == 0 ? std::sin(x) : std::cos(x);
   }
   double y0 = 0.0;
   double y1 = 0.0;
-  switch (reduce(radians, y0, y1) & 3) {
+  switch ((reduce(x, y0, y1) + turns) & 3) {
     case 0:
       return kernelSin(y0, y1, true);
     case 1:
@@ -173,6 +149,19 @@ double Sin(double radians) {
   }
 }
 
+}  // namespace
+
+double Sin(double radians) {
+  const std::uint32_t ix = highWord(radians) & 0x7fffffffU;
+  if (ix <= 0x3fe921fb) {   // |x| <= pi/4
+    if (ix < 0x3e500000) {  // |x| < 2^-26: sin x rounds to x
+      return radians;
+    }
+    return kernelSin(radians, 0.0, false);
+  }
+  return sineOfReduced(radians, 0);
+}
+
 double Cos(double radians) {
   const std::uint32_t ix = highWord(radians) & 0x7fffffffU;
   if (ix <= 0x3fe921fb) {   // |x| <= pi/4
@@ -181,24 +170,7 @@ double Cos(double radians) {
     }
     return kernelCos(radians, 0.0);
   }
-  if (ix >= 0x7ff00000) {
-    return radians - radians;
-  }
-  if (ix >= kMediumLimit) {
-    return std::cos(radians);
-  }
-  double y0 = 0.0;
-  double y1 = 0.0;
-  switch (reduce(radians, y0, y1) & 3) {
-    case 0:
-      return kernelCos(y0, y1);
-    case 1:
-      return -kernelSin(y0, y1, true);
-    case 2:
-      return -kernelCos(y0, y1);
-    default:
-      return kernelSin(y0, y1, true);
-  }
+  return sineOfReduced(radians, 1);
 }
 
 }  // namespace handdraw
