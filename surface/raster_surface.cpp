@@ -173,26 +173,12 @@ void RasterSurface::stampDot(float x, float y, Colour colour) {
   if (!left || !top) {
     return;
   }
-  // Clipped once for the whole mark: the figures make hundreds of thousands
-  // of marks, and most of them lie wholly inside the area.
-  const std::int32_t x0 = std::max(*left, 0);
-  const std::int32_t y0 = std::max(*top, 0);
-  const std::int32_t x1 = std::min(*left + w, width_);
-  const std::int32_t y1 = std::min(*top + w, height_);
-  if (x0 >= x1 || y0 >= y1) {
-    return;
-  }
   const std::uint32_t argb = toArgb(colour);
-  for (std::int32_t y = y0; y < y1; ++y) {
-    const DotRow& span = dot_[static_cast<std::size_t>(y - *top)];
-    const std::int32_t from = std::max(*left + span.offset, x0);
-    const std::int32_t to = std::min(*left + span.offset + span.length, x1);
-    if (from < to) {
-      std::uint32_t* row = pixels_.data() + indexOf(0, y, width_);
-      std::fill(row + from, row + to, argb);
-    }
+  for (std::int32_t row = 0; row < w; ++row) {
+    const DotRow& span = dot_[static_cast<std::size_t>(row)];
+    fillRect(*left + span.offset, *top + row, *left + span.offset + span.length, *top + row + 1,
+             argb);
   }
-  markDirty(x0, y0, x1, y1);
 }
 
 void RasterSurface::fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
