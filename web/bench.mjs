@@ -13,6 +13,7 @@
 import { join } from 'node:path';
 
 import {
+  figureButtons,
   launchBrowser,
   nativeBuild,
   openPage,
@@ -21,11 +22,6 @@ import {
   startServer,
 } from './tests/support.mjs';
 
-const figures = [
-  { name: 'sketch', id: 0, button: 'CmdMysght' },
-  { name: 'radiating', id: 1, button: 'CmdWsyg' },
-  { name: 'scanning', id: 2, button: 'CmdSmyg' },
-];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const desktop = JSON.parse(
@@ -47,6 +43,7 @@ const browser = await launchBrowser();
 let failed = false;
 try {
   const { page, problems } = await openPage(browser, server);
+  const figures = await figureButtons(page);
   console.log('full speed        desktop     page   page/desktop');
   for (const f of figures) {
     const times = [];

@@ -1,25 +1,32 @@
 // A screenshot of the web edition with a figure finished, for the README.
 // usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning]
 import {
+  figureButtons,
   launchBrowser,
   openPage,
   pressAndFinish,
   startServer,
 } from './tests/support.mjs';
 
-const buttons = { sketch: 'CmdMysght', radiating: 'CmdWsyg', scanning: 'CmdSmyg' };
+const usage = 'usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning]';
 const [output, figure = 'scanning'] = process.argv.slice(2);
-if (!output || !buttons[figure]) {
-  console.error('usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning]');
+if (!output) {
+  console.error(usage);
   process.exit(2);
 }
 const server = await startServer();
 const browser = await launchBrowser();
 try {
   const { page } = await openPage(browser, server, { width: 800, height: 600 });
-  await page.evaluate(() => Module._hd_set_pace(0));
-  await pressAndFinish(page, buttons[figure]);
-  await page.screenshot({ path: output });
+  const button = (await figureButtons(page)).find((f) => f.name === figure)?.button;
+  if (button) {
+    await page.evaluate(() => Module._hd_set_pace(0));
+    await pressAndFinish(page, button);
+    await page.screenshot({ path: output });
+  } else {
+    console.error(usage);
+    process.exitCode = 2;
+  }
 } finally {
   await browser.close();
   await server.close();

@@ -13,6 +13,7 @@ import {
   desktopRaster,
   difference,
   drawnPixels,
+  figureButtons,
   launchBrowser,
   layerPixels,
   nativeBuild,
@@ -23,12 +24,6 @@ import {
   untilIdle,
   webDir,
 } from './support.mjs';
-
-const figures = [
-  { name: 'sketch', button: 'CmdMysght' },
-  { name: 'radiating', button: 'CmdWsyg' },
-  { name: 'scanning', button: 'CmdSmyg' },
-];
 
 let server;
 let browser;
@@ -138,7 +133,7 @@ describe('the drawings', () => {
   test("the page's module makes the desktop trace's operations, byte for byte", async () => {
     const { page } = await openPage(browser, server);
     const desktop = join(nativeBuild, 'tools/trace-figure');
-    for (const [id, { name }] of figures.entries()) {
+    for (const { name, id } of await figureButtons(page)) {
       const expected = run(desktop, [name]);
       const web = await page.evaluate(async (figure) => {
         const text = Module._hd_trace_figure(figure);
@@ -160,7 +155,7 @@ describe('the drawings', () => {
     test(`each finished figure is the desktop raster, pixel for pixel, at ratio ${ratio}`, async () => {
       const { page, problems } = await openPage(browser, server, { ratio });
       await fullSpeed(page);
-      for (const { name, button } of figures) {
+      for (const { name, button } of await figureButtons(page)) {
         await pressAndFinish(page, 'CmdCls');
         await pressAndFinish(page, button);
         const web = await layerPixels(page);

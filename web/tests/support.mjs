@@ -119,6 +119,16 @@ export async function openPage(browser, server, { ratio = 1, width = 820, height
   return { page, problems, requests };
 }
 
+// The figures and the buttons that draw them, as the program's own window
+// description says: [{ name, id, button }].
+export function figureButtons(page) {
+  return page.evaluate(() =>
+    page.layout.controls
+      .filter((c) => c.figure !== null)
+      .map((c) => ({ name: c.figure, id: c.figureId, button: c.name })),
+  );
+}
+
 // Presses a button with the mouse and waits until the program is idle again.
 export async function pressAndFinish(page, name) {
   await page.click(`#${name}`);
