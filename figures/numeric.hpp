@@ -10,11 +10,6 @@
 #include <limits>
 #include <type_traits>
 
-#if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
-#define HANDDRAW_SSE_STATUS 1
-#endif
-
 #include "surface/runtime_error.hpp"
 
 namespace handdraw {
@@ -165,17 +160,8 @@ constexpr int kOverflowFault = 0;
 #endif
 constexpr int kFloatFaults = kInvalidFault | kDivisionByZeroFault | kOverflowFault;
 
-// The faults raised so far. On x86-64 all double arithmetic, sine and cosine
-// included, runs on SSE, so its status register holds every fault; reading it
-// directly costs a few cycles instead of a library call per point.
-inline int floatFaults() {
-#if defined(HANDDRAW_SSE_STATUS)
-  // MXCSR keeps its exception flags in the same bits as FE_*.
-  return static_cast<int>(_mm_getcsr()) & kFloatFaults;
-#else
-  return kFloatFaults == 0 ? 0 : std::fetestexcept(kFloatFaults);
-#endif
-}
+// The faults raised so far.
+inline int floatFaults() { return kFloatFaults == 0 ? 0 : std::fetestexcept(kFloatFaults); }
 
 // Forgets the faults raised so far. The figure driver calls it after every
 // drawing operation and each time it hands control back to a figure, so that
@@ -196,12 +182,10 @@ void causeFloatFaults(int flags);
 
 // Passes a freshly computed value through the float-status check.
 inline double checked(double value) {
-#if defined(HANDDRAW_SSE_STATUS) && defined(__GNUC__)
-  // Make sure the value is computed before the flags are sampled: the empty
-  // statement takes it in an SSE register, and reading MXCSR is never moved
-  // above it. No memory clobber, so a figure's state stays in registers.
-  __asm__ volatile("" : "+x"(value));
-#elif defined(__GNUC__) && !defined(__wasm__)
+#if defined(__GNUC__) && !defined(__wasm__)
+  // Make sure the value is computed before the flags are read: the compiler
+  // knows nothing of the float status, and would otherwise be free to move
+  // the arithmetic past the library call that reads it.
   __asm__ volatile("" : "+m"(value) : : "memory");
 #endif
   if (const int flags = floatFaults(); flags != 0) {
