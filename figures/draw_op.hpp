@@ -26,27 +26,18 @@ struct DrawOp {
   friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 
-// A point in the form the figures make most: what the surface needs and no
-// more, so that building one costs a figure next to nothing.
-struct PointOp {
-  float x;
-  float y;
-  Colour colour;
-
-  // Implicit: a point is a drawing operation, wherever one is recorded.
-  operator DrawOp() const {
-    return {.kind = OpKind::PSet, .flags = kFlagsColourAbsolute, .x = x, .y = y, .colour = colour};
-  }
-};
-
 // The operations in the forms the figures call them.
 namespace op {
 
 inline DrawOp DrawWidth(std::int16_t width) { return {.kind = OpKind::DrawWidth, .width = width}; }
 
 // A point in double precision, narrowed to single as the last step.
-inline PointOp PSet(double x, double y, Colour colour) {
-  return {toSingle(x), toSingle(y), colour};
+inline DrawOp PSet(double x, double y, Colour colour) {
+  return {.kind = OpKind::PSet,
+          .flags = kFlagsColourAbsolute,
+          .x = toSingle(x),
+          .y = toSingle(y),
+          .colour = colour};
 }
 
 // The outline of the box with the two given corners.

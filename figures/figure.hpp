@@ -98,11 +98,7 @@ class Figure {
     // Makes the operation at once while the run lasts, so a figure run
     // straight through never suspends; once the run has ended the figure
     // stops here, and the operation is made when the next run starts.
-    OpAwaiter yield_value(const DrawOp& o) { return submit(o); }
-    OpAwaiter yield_value(const PointOp& o) { return submit(o); }
-
-    template <typename Op>
-    OpAwaiter submit(const Op& o) {
+    OpAwaiter yield_value(const DrawOp& o) {
       // The static analyzer does not model a coroutine's promise and takes
       // its members for uninitialised.
       // NOLINTNEXTLINE(clang-analyzer-core.uninitialized.Assign)
@@ -180,12 +176,7 @@ class Figure {
   // Hands one operation to the surface and readies the floating-point status
   // for the figure's next computation.
   static Status execute(RunContext& run, const DrawOp& o) {
-    return afterOperation(run, apply(*run.surface, o));
-  }
-  static Status execute(RunContext& run, const PointOp& p) {
-    return afterOperation(run, run.surface->PSet(kFlagsColourAbsolute, p.x, p.y, p.colour));
-  }
-  static Status afterOperation(RunContext& run, Status status) {
+    const Status status = apply(*run.surface, o);
     // The float-status check must see only the figure's own arithmetic,
     // never what ran between two of its operations (the surface, the window).
     clearFloatFaults();
