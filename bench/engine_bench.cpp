@@ -15,13 +15,11 @@
 #include <QPen>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "figures/figures.hpp"
 #include "figures/numeric.hpp"
 #include "floor_loops.hpp"
 #include "surface/colour.hpp"
-#include "surface/pixel_rules.hpp"
 #include "surface/raster_surface.hpp"
 
 namespace handdraw {

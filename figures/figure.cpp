@@ -17,10 +17,14 @@ void Figure::setStop(RunContext& run) {
   }
 }
 
-void Figure::reachedStop(RunContext& run) {
+void Figure::raiseDueFaults(const RunContext& run) {
   if (run.faultBefore == run.made + 1) {
     causeFloatFaults(run.faultFlags);
   }
+}
+
+void Figure::reachedStop(RunContext& run) {
+  raiseDueFaults(run);
   setStop(run);
 }
 
@@ -45,9 +49,7 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
     *std::exchange(leaf.pendingStatus, nullptr) = status;
   } else {
     clearFloatFaults();
-    if (run.faultBefore == run.made + 1) {
-      causeFloatFaults(run.faultFlags);
-    }
+    raiseDueFaults(run);
   }
   // The figure goes on while the run lasts, and also when the operation it
   // stopped at has just failed: its co_yield then raises the error inside

@@ -186,6 +186,9 @@ class Figure {
     // A status above 0 is no failure either; it is kept apart from kStopped.
     return std::min(status, kOk);
   }
+  // Fault tests: raises the faults when the figure is about to compute the
+  // operation they were set for.
+  static void raiseDueFaults(const RunContext& run);
   // Where the driver steps in: a fault test's point, or the end of the run.
   static void reachedStop(RunContext& run);
   // Sets where the driver next steps in.

@@ -148,9 +148,6 @@ TEST(Narrowing, RoundsToTheNearestSingle) {
   }
 }
 
-// A fused multiply-add keeps the exact product; these operands make that
-// difference visible. If someone builds with contraction on a machine that
-// fuses, or with fast-math, this fails.
 // Arguments where the desktop's C library and the program's own sine and
 // cosine differ in the last bit; the program's values are the classic
 // method's, which every build computes the same way.
@@ -177,9 +174,9 @@ TEST(Trigonometry, GivesTheSameBitsInEveryBuild) {
 }
 
 TEST(Trigonometry, StaysWithinOneUnitInTheLastPlaceOfTheCLibrary) {
-  // Every path of the argument reduction: small arguments, one step up to
-  // 9pi/4, near the multiples of pi/2, the medium range the figures use, and
-  // beyond it.
+  // Every path of the argument reduction: arguments too small to reduce,
+  // those near the multiples of pi/2 (where it takes a second and third
+  // piece of pi/2), the medium range the figures use, and beyond it.
   std::vector<double> xs = {0.0,
                             1e-300,
                             1e-9,
@@ -226,6 +223,9 @@ TEST(Trigonometry, SpecialArgumentsBehaveAsTheCLibrary) {
   EXPECT_TRUE(std::isnan(Sin(NAN)));
 }
 
+// A fused multiply-add keeps the exact product; these operands make that
+// difference visible. If someone builds with contraction on a machine that
+// fuses, or with fast-math, this fails.
 TEST(FloatingPointBuild, ProductIsRoundedBeforeTheSum) {
 #if defined(__FAST_MATH__)
   FAIL() << "built with -ffast-math";
