@@ -12,7 +12,7 @@ LAYOUT=${2:-build/release/tools/handdraw-layout}
 . tools/xvfb.sh
 # shellcheck source=tests/window_driver.sh
 . tests/window_driver.sh
-use_own_x_server 1280x1024x24 700
+use_own_x_server 1280x1024x24
 rss() { awk '/^VmRSS/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app/status"; }
 
 start_app QT_QPA_PLATFORM=xcb

@@ -12,7 +12,7 @@ trap 'eval "$cleanup"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   # shellcheck source=tools/xvfb.sh
   . "$(dirname "$0")/../tools/xvfb.sh"
-  start_xvfb 1280x1024x24 900 || { kill "$xvfb_pid" 2>/dev/null; exit 1; }
+  start_xvfb 1280x1024x24 || { kill "$xvfb_pid" 2>/dev/null; exit 1; }
   cleanup="kill $xvfb_pid 2>/dev/null || true; $cleanup"
 fi
 

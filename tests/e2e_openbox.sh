@@ -17,10 +17,11 @@ trap 'kill $app $wm $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/../tools/xvfb.sh"
 # shellcheck source=tests/window_driver.sh
 . "$(dirname "$0")/window_driver.sh"
-start_xvfb 1280x1024x24 300 || fail "no X server"
-openbox --sm-disable >/dev/null 2>&1 &
+start_xvfb 1280x1024x24 || fail "no X server"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
-timeout 10 sh -c 'until wmctrl -m >/dev/null 2>&1; do sleep 0.1; done' || fail "openbox did not start"
+timeout 10 sh -c 'until wmctrl -m >/dev/null 2>&1; do sleep 0.1; done' ||
+  { cat "$work/openbox.log"; fail "openbox did not start"; }
 
 start_app QT_QPA_PLATFORM=xcb
 size_window 820 560

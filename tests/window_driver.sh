@@ -22,13 +22,13 @@ require_display() {
 
 # For scripts that run on an X server of their own (tools/xvfb.sh sourced):
 # makes the scratch folder, starts the server with one screen of SCREEN
-# (WxHxDEPTH) on a display number from BASE, and removes the folder and ends
-# the program and the server when the script ends.
+# (WxHxDEPTH), and removes the folder and ends the program and the server
+# when the script ends.
 use_own_x_server() {
   work=$(mktemp -d)
   xvfb_pid=""
   trap 'kill $app $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
-  start_xvfb "$1" "$2" || fail "no X server"
+  start_xvfb "$1" || fail "no X server"
 }
 
 # Pixels of the layout to device pixels.

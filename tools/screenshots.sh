@@ -16,7 +16,7 @@ LAYOUT=build/release/tools/handdraw-layout
 . tools/xvfb.sh
 # shellcheck source=tests/window_driver.sh
 . tests/window_driver.sh
-use_own_x_server 1920x1200x24 500
+use_own_x_server 1920x1200x24
 keep() { cp "$work/shot.png" "$out/$1.png"; }
 
 start_app QT_QPA_PLATFORM=xcb

@@ -22,7 +22,7 @@ xvfb_pid=""
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT INT TERM
 # shellcheck source=tools/xvfb.sh
 . tools/xvfb.sh
-start_xvfb 1920x1200x24 100
+start_xvfb 1920x1200x24
 
 cmake --workflow --preset release
 cmake --workflow --preset sanitize

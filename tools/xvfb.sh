@@ -1,22 +1,30 @@
 # Sourced by the scripts that need an X server of their own.
 #
-# start_xvfb SCREEN BASE: starts Xvfb with one screen of SCREEN (WxHxDEPTH) on
-# a display number taken from BASE and the caller's process id, exports
-# DISPLAY, keeps the server's pid in xvfb_pid and waits until it answers;
-# fails after 5 s without an answer.
+# start_xvfb SCREEN: starts Xvfb with one screen of SCREEN (WxHxDEPTH),
+# exports DISPLAY, keeps the server's pid in xvfb_pid and returns once the
+# server accepts connections; fails after 5 s without that.
+#
+# The server picks a free display number itself and says which once it is
+# ready (-displayfd), so two servers can never be given the same number: a
+# number the caller chose could name a server already running, and the
+# script would then talk to that one.
 # shellcheck disable=SC2034 # xvfb_pid is for the sourcing script
 start_xvfb() {
-  display=":$(( $$ % 400 + $2 ))"
-  Xvfb "$display" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
   xvfb_pid=$!
-  export DISPLAY="$display"
   tries=0
-  until xdpyinfo >/dev/null 2>&1; do
+  # The number arrives as one line.
+  until [ "$(wc -l <"$ready")" -ge 1 ]; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 50 ]; then
+    if [ "$tries" -gt 50 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      rm -f "$ready"
       echo "$0: Xvfb did not start" >&2
       return 1
     fi
     sleep 0.1
   done
+  DISPLAY=":$(cat "$ready")"
+  export DISPLAY
+  rm -f "$ready"
 }
