@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <new>
 
 #include "figures/figures.hpp"
-#include "figures/numeric.hpp"
 
 namespace handdraw {
 
@@ -30,33 +28,17 @@ void CommandRunner::runWaiting(Clock::time_point now) {
   }
 }
 
-void CommandRunner::armFault() {
-  faulty_.reset();
-  if (pendingSurfaceFault_) {
-    faulty_ = std::make_unique<FaultInjectingSurface>(surface_, pendingSurfaceFault_->first,
-                                                      pendingSurfaceFault_->second);
-    pendingSurfaceFault_.reset();
-  }
-}
-
 void CommandRunner::carryOut(Command command, Clock::time_point now) {
   if (const auto id = figureOf(command)) {
-    figure_.emplace(makeFigure(*id));
-    if (pendingArithmeticFault_ > 0) {
-      figure_->injectFloatFault(pendingArithmeticFault_, kDivisionByZeroFault);
-      pendingArithmeticFault_ = 0;
-    }
-    armFault();
+    figure_.emplace(figures_(*id));
     pace_.start(now);
     return;
   }
   switch (command) {
     case Command::Clear:
-      armFault();
-      if (const Status status = target().Cls(); status < 0) {
+      if (const Status status = surface_.Cls(); status < 0) {
         fail(RuntimeError::fromStatus(status));
       }
-      faulty_.reset();
       return;
     case Command::Exit:
       // Ends the program at once; nothing is asked or saved.
@@ -81,7 +63,7 @@ std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point
   }
   std::int64_t ran = 0;
   try {
-    ran = figure_->run(target(), operations);
+    ran = figure_->run(surface_, operations);
   } catch (const RuntimeError& error) {
     fail(error);
     return ran;
@@ -90,21 +72,23 @@ std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point
     return ran;
   }
   if (figure_->finished()) {
-    finishFigure();
+    figure_.reset();
     runWaiting(now);
   }
   return ran;
 }
 
-void CommandRunner::finishFigure() {
-  figure_.reset();
-  faulty_.reset();
+void CommandRunner::setOpsPerSecond(std::int64_t opsPerSecond, Clock::time_point now) {
+  pace_ = PenPace(opsPerSecond);
+  if (figure_) {
+    pace_.start(now, figure_->operations());
+  }
 }
 
 void CommandRunner::fail(const RuntimeError& error) {
   // The command ends where it failed; what it drew stays. Nothing after it
   // runs: the error ends the program.
-  finishFigure();
+  figure_.reset();
   queue_.clear();
   error_ = error;
   ended_ = true;

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 #include <deque>
-#include <memory>
+#include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "commands.hpp"
 #include "figures/figure.hpp"
 #include "pen_pace.hpp"
-#include "surface/fault_injection.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
 
@@ -28,8 +26,12 @@ namespace handdraw {
 class CommandRunner {
  public:
   using Clock = PenPace::Clock;
+  // Where each figure comes from: the figures themselves, unless a test
+  // brings its own.
+  using FigureSource = std::function<Figure(FigureId)>;
 
-  explicit CommandRunner(Surface& surface) : surface_(surface) {}
+  explicit CommandRunner(Surface& surface, FigureSource figures = makeFigure)
+      : surface_(surface), figures_(std::move(figures)) {}
 
   // A button's Click, or a close request (Exit).
   void submit(Command command, Clock::time_point now);
@@ -53,40 +55,27 @@ class CommandRunner {
     return figure_ ? figure_->operations() : -1;
   }
 
-  // For tests and tools; nothing a user does reaches these.
   // The pen's pace in operations per second; 0 draws a figure in one go.
-  void setOpsPerSecond(std::int64_t opsPerSecond) { pace_ = PenPace(opsPerSecond); }
-  // The next command's Nth drawing operation fails with this status.
-  void injectSurfaceFault(std::int64_t failAt, Status status) {
-    pendingSurfaceFault_ = {failAt, status};
-  }
-  // The next figure faults in its arithmetic before its Nth operation.
-  void injectArithmeticFault(std::int64_t beforeOperation) {
-    pendingArithmeticFault_ = beforeOperation;
-  }
+  // The figure under way keeps its place and goes on at the new pace.
+  void setOpsPerSecond(std::int64_t opsPerSecond, Clock::time_point now);
+  [[nodiscard]] std::int64_t opsPerSecond() const { return pace_.opsPerSecond(); }
+
+  // Ends the program with an error that did not come from a command (the
+  // drawing layer's memory could not be had): nothing more runs.
+  void fail(const RuntimeError& error);
 
  private:
   void runWaiting(Clock::time_point now);
   void carryOut(Command command, Clock::time_point now);
-  void finishFigure();
-  void fail(const RuntimeError& error);
-  // Arms the fault a test asked for, if any, for the command that starts now.
-  void armFault();
-  // Where the command under way draws: the real surface or, when a test has
-  // armed a fault, one that fails at the chosen operation.
-  Surface& target() { return faulty_ ? *faulty_ : surface_; }
 
   Surface& surface_;
+  FigureSource figures_;
   PenPace pace_;
   std::optional<Figure> figure_;
   std::deque<Command> queue_;
   std::vector<Command> history_;
   bool ended_ = false;
   std::optional<RuntimeError> error_;
-
-  std::unique_ptr<FaultInjectingSurface> faulty_;
-  std::optional<std::pair<std::int64_t, Status>> pendingSurfaceFault_;
-  std::int64_t pendingArithmeticFault_ = 0;
 };
 
 }  // namespace handdraw

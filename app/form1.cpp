@@ -1,8 +1,5 @@
 #include "form1.hpp"
 
-#include <xcb/xcb.h>
-
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -15,14 +12,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
 #include <utility>
 
-#include "figures/figures.hpp"
 #include "window_description.hpp"
+#include "x11_watch.hpp"
 
 namespace handdraw {
 
@@ -33,8 +31,6 @@ QColor toQColor(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
 QString qstr(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-
-CommandRunner::Clock::time_point now() { return CommandRunner::Clock::now(); }
 
 // The regular-script faces that stand in for the labels' face where it is
 // missing. Registered once per process, however many windows there are.
@@ -136,57 +132,11 @@ QRect toLogical(const PixelRect& r, double ratio) {
 
 }  // namespace
 
-// What only the X11 events say: where the X server discarded the window's
-// pixels (an Expose event it generated itself), and that the window was
-// destroyed from outside. The toolkit's own expose events cannot tell lost
-// pixels apart from its routine repaints (a resize, a focus change, a
-// Wayland configure), so the raw events decide.
-class Form1::WindowSystemWatch final : public QAbstractNativeEventFilter {
- public:
-  explicit WindowSystemWatch(Form1& window) : window_(window) {}
-
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
-    if (type != "xcb_generic_event_t") {
-      return false;
-    }
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    const auto ours = static_cast<xcb_window_t>(window_.internalWinId());
-    // An event another client sent (the top bit set) loses no pixels.
-    switch (event->response_type) {
-      case XCB_EXPOSE: {
-        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
-        if (ours != 0 && expose->window == ours) {
-          window_.pixelsLost({expose->x, expose->y, expose->width, expose->height});
-        }
-        break;
-      }
-      case XCB_DESTROY_NOTIFY: {
-        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-        if (ours != 0 && destroyed->window == ours) {
-          // Nothing is left to draw on or to close: the program ends as a
-          // close would.
-          window_.frameTimer_.stop();
-          QCoreApplication::exit(0);
-        }
-        break;
-      }
-      default:
-        break;
-    }
-    return false;
-  }
-
- private:
-  Form1& window_;
-};
-
-Form1::Form1(QWidget* parent)
+Form1::Form1(Session::Options options, QWidget* parent)
     : QWidget(parent),
+      session_(std::move(options)),
       photo_(QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32)),
-      photoShown_(photo_),
-      raster_(0, 0),
-      runner_(raster_),
-      reporter_([this](const RuntimeError& e) { reportByMessageBox(e); }) {
+      photoShown_(photo_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qstr(ui::kCaption));
   // Every size of the icon there is, so that docks and task switchers need
@@ -233,7 +183,7 @@ Form1::Form1(QWidget* parent)
     button->setDefault(false);
     if (c.command) {
       connect(button, &QPushButton::clicked, this,
-              [this, command = *c.command] { submit(command); });
+              [this, command = *c.command] { press(command); });
     }
     buttons.emplace_back(c.tabIndex, button);
   }
@@ -248,133 +198,98 @@ Form1::Form1(QWidget* parent)
   fitLayer();
   frameTimer_.setTimerType(Qt::PreciseTimer);
   frameTimer_.setInterval(16);  // about one display frame
-  connect(&frameTimer_, &QTimer::timeout, this, [this] {
-    runner_.advance(now());
-    follow();
-  });
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    watch_ = std::make_unique<WindowSystemWatch>(*this);
-    QCoreApplication::instance()->installNativeEventFilter(watch_.get());
+  connect(&frameTimer_, &QTimer::timeout, this, &Form1::frame);
+  if (X11Watch::applies()) {
+    watch_ = std::make_unique<X11Watch>(
+        *this, X11Watch::Handlers{.pixelsLost =
+                                      [this](const PixelRect& region) {
+                                        session_.pixelsLost(region);
+                                        follow(session_.takeChange());
+                                      },
+                                  // Nothing is left to draw on or to close:
+                                  // the program ends as a close would.
+                                  .destroyed = [this] { endProgram(); }});
   }
 }
 
 Form1::~Form1() = default;
 
-void Form1::setErrorReporter(std::function<void(const RuntimeError&)> reporter) {
-  reporter_ = std::move(reporter);
-}
-
 // ------------------------------------------------------------------ commands
 
-void Form1::submit(Command command) {
-  runner_.submit(command, now());
-  follow();
-}
+void Form1::press(Command command) { follow(session_.press(command)); }
 
-std::int64_t Form1::advanceBy(std::int64_t operations) {
-  const std::int64_t ran = runner_.advanceBy(operations, now());
-  follow();
-  return ran;
-}
+void Form1::frame() { follow(session_.frame()); }
 
-void Form1::follow() {
-  showDrawing();
+void Form1::follow(const Session::Change& change) {
+  if (!change.dirty.empty()) {
+    update(toLogical(change.dirty, session_.layer().ratio()));
+  }
   if (ending_) {
     return;
   }
-  if (runner_.ended()) {
-    if (runner_.error()) {
-      end(*runner_.error());
-    } else {
-      ending_ = true;
-      frameTimer_.stop();
-      QCoreApplication::exit(0);
-    }
+  if (session_.drawing() != frameTimer_.isActive()) {
+    session_.drawing() ? frameTimer_.start() : frameTimer_.stop();
+  }
+  if (!change.state) {
     return;
   }
-  if (runner_.drawing() != frameTimer_.isActive()) {
-    runner_.drawing() ? frameTimer_.start() : frameTimer_.stop();
-  }
-  // The busy cursor says that clicks, and a close request, wait their turn.
-  // Changed only when the state changes: each change is a request to the
-  // window system.
-  const bool busy = runner_.busy();
-  if (busy != testAttribute(Qt::WA_SetCursor)) {
-    busy ? setCursor(Qt::BusyCursor) : unsetCursor();
-  }
-  if (!busy) {
-    Q_EMIT becameIdle();
+  switch (*change.state) {
+    case Session::State::Busy:
+      // Clicks, and a close request, wait their turn.
+      setCursor(Qt::BusyCursor);
+      break;
+    case Session::State::Idle:
+      unsetCursor();
+      Q_EMIT becameIdle();
+      break;
+    case Session::State::Ended:
+      endProgram();
+      break;
+    case Session::State::EndedByError:
+      // The command ended where it failed; what it drew stays on the screen
+      // under the report.
+      unsetCursor();
+      reportError();
+      break;
   }
 }
 
-void Form1::end(const RuntimeError& error) {
-  // The command ended where it failed; what it drew stays on the screen.
+void Form1::reportError() {
   ending_ = true;
   frameTimer_.stop();
-  unsetCursor();
-  reporter_(error);
-}
-
-void Form1::reportByMessageBox(const RuntimeError& error) {
-  const QString text = QStringLiteral("运行时错误 '%1':\n\n%2")
-                           .arg(error.number())
-                           .arg(QString::fromStdString(error.text()));
   try {
-    QMessageBox box(QMessageBox::Critical, qstr(ui::kCaption).section(QLatin1Char(' '), 0, 0), text,
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, qstr(Session::programName()),
+                    qstr(session_.errorMessage()), QMessageBox::Ok, this);
     box.exec();
   } catch (const std::bad_alloc&) {
     // No memory left even for the message: one line where it can still go.
-    std::fprintf(stderr, "handdraw: run-time error %d: %s\n", error.number(), error.what());
+    std::fprintf(stderr, "handdraw: %s\n", session_.errorMessage().c_str());
   }
-  QCoreApplication::exit(1);
+  endProgram();
+}
+
+void Form1::endProgram() {
+  ending_ = true;
+  frameTimer_.stop();
+  QCoreApplication::exit(session_.state() == Session::State::EndedByError ? 1 : 0);
 }
 
 // ------------------------------------------------------------------ painting
 
-void Form1::showDrawing() {
-  const PixelRect dirty = raster_.takeDirty();
-  if (!dirty.empty()) {
-    update(toLogical(dirty, raster_.ratio()));
-  }
-}
-
 void Form1::fitLayer() {
   const double ratio = devicePixelRatioF();
-  const LayerSize size =
-      layerSizeFor(static_cast<std::int32_t>(std::ceil(width() * ratio)),
-                   static_cast<std::int32_t>(std::ceil(height() * ratio)), ratio);
-  try {
-    if (ratio != raster_.ratio()) {
-      // Drawings made for other device pixels are lost with the old scale.
-      raster_.rescale(size.width, size.height, ratio);
-      photoShown_ = ratio == 1.0
-                        ? photo_
-                        : photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
-                                        static_cast<int>(std::lround(photo_.height() * ratio)),
-                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      update();
-    } else {
-      raster_.resize(size.width, size.height);
-    }
-  } catch (const std::bad_alloc&) {
-    if (!ending_) {
-      end(RuntimeError::of(RuntimeError::kOutOfMemory));
-    }
+  const bool rescaled = ratio != session_.layer().ratio();
+  session_.fitWindow(static_cast<std::int32_t>(std::ceil(width() * ratio)),
+                     static_cast<std::int32_t>(std::ceil(height() * ratio)), ratio);
+  if (rescaled) {
+    photoShown_ = ratio == 1.0
+                      ? photo_
+                      : photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
+                                      static_cast<int>(std::lround(photo_.height() * ratio)),
+                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    update();
   }
-}
-
-void Form1::pixelsLost(const PixelRect& region) {
-  raster_.erase(region);
-  showDrawing();
-}
-
-bool Form1::event(QEvent* event) {
-  if (event->type() == QEvent::ScreenChangeInternal) {
-    // Another screen may have another scale.
-    fitLayer();
-  }
-  return QWidget::event(event);
+  follow(session_.takeChange());
 }
 
 void Form1::paintEvent(QPaintEvent* event) {
@@ -383,7 +298,8 @@ void Form1::paintEvent(QPaintEvent* event) {
   // The photograph and the drawing layer are at the device resolution
   // already: from here on the painter works in device pixels and copies
   // only the part that needs painting, one to one.
-  const double ratio = raster_.ratio();
+  const RasterSurface& layer = session_.layer();
+  const double ratio = layer.ratio();
   painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
   const QRect area = toDevice(event->rect(), ratio);
   const auto copy = [&](const QImage& image) {
@@ -397,8 +313,8 @@ void Form1::paintEvent(QPaintEvent* event) {
   // not repeated).
   copy(photoShown_);
   // The drawing layer seen as an image, without copying it.
-  copy(QImage(reinterpret_cast<const uchar*>(raster_.bits()), raster_.width(), raster_.height(),
-              static_cast<qsizetype>(raster_.width()) * 4, QImage::Format_ARGB32_Premultiplied));
+  copy(QImage(reinterpret_cast<const uchar*>(layer.bits()), layer.width(), layer.height(),
+              static_cast<qsizetype>(layer.width()) * 4, QImage::Format_ARGB32_Premultiplied));
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
@@ -408,11 +324,20 @@ void Form1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+void Form1::showEvent(QShowEvent* event) {
+  // Another screen may have another scale. The window exists from the first
+  // show on; a connection made again replaces nothing (UniqueConnection).
+  if (QWindow* window = windowHandle()) {
+    connect(window, &QWindow::screenChanged, this, &Form1::fitLayer, Qt::UniqueConnection);
+  }
+  QWidget::showEvent(event);
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
   // Closing is the Exit command: it waits for the figure under way, and
   // whatever else waits is dropped.
-  submit(Command::Exit);
-  event->setAccepted(runner_.ended() && !runner_.error());
+  press(Command::Exit);
+  event->setAccepted(session_.state() == Session::State::Ended);
 }
 
 }  // namespace handdraw

@@ -3,101 +3,72 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
 
-#include "command_runner.hpp"
-#include "commands.hpp"
-#include "surface/raster_surface.hpp"
-#include "surface/runtime_error.hpp"
+#include "session.hpp"
 
 class QPaintEvent;
 
 namespace handdraw {
 
+class X11Watch;
+
 // The program's only window: the photograph on dark green, three labels and
 // five buttons, and the drawing layer the figures paint on.
 //
-// The window adapts a CommandRunner to the toolkit: clicks and close
-// requests become commands, a display-frame timer drives the figure under
-// way, and what the figure drew since the last frame is repainted.
+// The window is a shell around a Session: clicks and close requests become
+// commands, a display-frame timer drives the figure under way, and what the
+// session says changed is repainted, the busy cursor included.
 //
-// The drawing layer is a raster at the screen's device resolution that
-// covers only the part of the window a figure can reach. Drawings are not
-// kept anywhere else, so they vanish exactly where the window system
-// discards the window's pixels: on X11, where it asks for a region to be
-// painted again. Compositors (Wayland, X11 with a compositing manager) keep
-// the pixels, and so the drawings stay.
+// The drawing layer covers only the part of the window a figure can reach,
+// at the screen's device resolution. Drawings are not kept anywhere else, so
+// they vanish exactly where the window system discards the window's pixels:
+// on X11, where the server asks for a region to be painted again.
 class Form1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit Form1(QWidget* parent = nullptr);
+  explicit Form1(Session::Options options = {}, QWidget* parent = nullptr);
   ~Form1() override;
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
   Form1(Form1&&) = delete;
   Form1& operator=(Form1&&) = delete;
 
-  // True while a figure is drawn or commands wait.
-  [[nodiscard]] bool busy() const { return runner_.busy(); }
-  // The commands carried out so far, in order.
-  [[nodiscard]] const std::vector<Command>& history() const { return runner_.history(); }
-  [[nodiscard]] const RasterSurface& surface() const { return raster_; }
-  // Operations the figure under way has made so far; -1 when none runs.
-  [[nodiscard]] std::int64_t figureOperations() const { return runner_.figureOperations(); }
+  [[nodiscard]] const Session& session() const { return session_; }
 
-  // For tests and tools only; nothing a user does reaches these.
-  void setOpsPerSecond(std::int64_t opsPerSecond) { runner_.setOpsPerSecond(opsPerSecond); }
-  void injectSurfaceFault(std::int64_t failAt, Status status) {
-    runner_.injectSurfaceFault(failAt, status);
-  }
-  void injectArithmeticFault(std::int64_t beforeOperation) {
-    runner_.injectArithmeticFault(beforeOperation);
-  }
-  // Replaces what happens when a run-time error ends the program (by default
-  // a message box, then exit status 1).
-  void setErrorReporter(std::function<void(const RuntimeError&)> reporter);
-  // Draws up to this many operations of the figure under way now, as one
-  // display frame does, and repaints what changed. Returns how many ran.
-  std::int64_t advanceBy(std::int64_t operations);
+  // One display frame: draws what the pen's pace allows by now and shows it.
+  void frame();
 
  Q_SIGNALS:
-  // A command finished and nothing is waiting.
+  // The program went from busy to idle: what was asked of it is drawn.
   void becameIdle();
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  class WindowSystemWatch;
-
-  void submit(Command command);
-  // After the runner did something: repaint, drive the frame timer, show the
-  // busy cursor, and end the program when the runner has ended.
-  void follow();
-  void showDrawing();
-  // Fits the drawing layer to the window's size and device pixel ratio.
+  void press(Command command);
+  // Shows what the session says changed: the drawing, the busy cursor, the
+  // frame timer, and the end of the program.
+  void follow(const Session::Change& change);
+  // Fits the drawing layer and the photograph to the window's size and
+  // device pixel ratio.
   void fitLayer();
-  // The window system discarded the window's pixels in this region (device
-  // pixels): the drawings there are gone.
-  void pixelsLost(const PixelRect& region);
-  void end(const RuntimeError& error);
-  void reportByMessageBox(const RuntimeError& error);
+  // The one way the program ends: at once with a status, or after the
+  // run-time error's report.
+  void endProgram();
+  void reportError();
 
+  Session session_;
   QImage photo_;       // at its natural size
   QImage photoShown_;  // in device pixels, smoothly scaled
-  RasterSurface raster_;
-  CommandRunner runner_;
   QTimer frameTimer_;
   bool ending_ = false;
-  std::function<void(const RuntimeError&)> reporter_;
-  std::unique_ptr<WindowSystemWatch> watch_;
+  std::unique_ptr<X11Watch> watch_;
 };
 
 }  // namespace handdraw

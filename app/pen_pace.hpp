@@ -19,12 +19,17 @@ class PenPace {
   // opsPerSecond 0 means no pace at all: everything is due at once.
   explicit PenPace(std::int64_t opsPerSecond = kOpsPerSecond) : opsPerSecond_(opsPerSecond) {}
 
-  void start(Clock::time_point now) {
+  // The pen starts (or, at a new pace, goes on) at `now`, with `done`
+  // operations of the figure already made.
+  void start(Clock::time_point now, std::int64_t done = 0) {
     last_ = now;
     penTime_ = {};
+    done_ = done;
   }
 
-  // Operations due from the start of the figure until `now`.
+  [[nodiscard]] std::int64_t opsPerSecond() const { return opsPerSecond_; }
+
+  // Operations of the figure due by `now`.
   std::int64_t due(Clock::time_point now) {
     if (opsPerSecond_ <= 0) {
       return INT64_MAX;
@@ -34,13 +39,14 @@ class PenPace {
         std::min(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed), kMaxAdvance);
     last_ = std::max(last_, now);
     // Exact in integers: nanoseconds x rate fits for any figure's length.
-    return penTime_.count() * opsPerSecond_ / 1'000'000'000;
+    return done_ + penTime_.count() * opsPerSecond_ / 1'000'000'000;
   }
 
  private:
   std::int64_t opsPerSecond_;
   Clock::time_point last_{};
   std::chrono::nanoseconds penTime_{};
+  std::int64_t done_ = 0;
 };
 
 }  // namespace handdraw

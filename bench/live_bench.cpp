@@ -1,9 +1,10 @@
 // The window's share of live drawing.
 //
 //   BM_FrameUpdate/<figure>  one screen frame at the pen's pace: the
-//                            operations of one 16 ms frame (2500) run on the
-//                            window's drawing surface and the changed region
-//                            repainted, in a 1920 x 1080 window.
+//                            operations of one 60th of a second (2500) run on
+//                            the window's drawing surface and the changed
+//                            region repainted, in a 1920 x 1080 window. The
+//                            window's clock moves a frame at each step.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "form1.hpp"
@@ -18,11 +21,11 @@
 namespace handdraw {
 namespace {
 
-constexpr std::int64_t kOpsPerFrame = 2500;  // 150000 per second, 60 frames
+constexpr std::int64_t kFramesPerSecond = 60;
 
 void BM_FrameUpdate(benchmark::State& state, const char* button) {
-  Form1 window;
-  window.setOpsPerSecond(1);  // the frame timer adds nothing: the benchmark paces
+  Session::Clock::time_point now{};
+  Form1 window({.clock = [&now] { return now; }});
   window.resize(1920, 1080);
   window.show();
   QApplication::processEvents();
@@ -30,12 +33,15 @@ void BM_FrameUpdate(benchmark::State& state, const char* button) {
   std::int64_t ops = 0;
   for (auto _ : state) {
     static_cast<void>(_);
-    if (!window.busy()) {
+    if (window.session().state() != Session::State::Busy) {
       state.PauseTiming();
       start->click();
       state.ResumeTiming();
     }
-    ops += window.advanceBy(kOpsPerFrame);
+    const std::int64_t before = std::max<std::int64_t>(window.session().figureOperations(), 0);
+    now += std::chrono::nanoseconds(1'000'000'000 / kFramesPerSecond);
+    window.frame();
+    ops += std::max<std::int64_t>(window.session().figureOperations(), 0) - before;
     QApplication::processEvents();  // the repaint of the changed region
   }
   state.counters["ops/frame"] =

@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
-  handdraw::Form1 window;
-  window.setOpsPerSecond(0);
+  handdraw::Form1 window({.opsPerSecond = 0});
   window.resize(820, 560);
   window.show();
   auto* scan = window.findChild<QPushButton*>("CmdSmyg");

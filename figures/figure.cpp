@@ -10,24 +10,6 @@
 
 namespace handdraw {
 
-void Figure::setStop(RunContext& run) {
-  run.stopAt = run.end;
-  if (run.faultBefore - 1 > run.made) {
-    run.stopAt = std::min(run.stopAt, run.faultBefore - 1);
-  }
-}
-
-void Figure::raiseDueFaults(const RunContext& run) {
-  if (run.faultBefore == run.made + 1) {
-    causeFloatFaults(run.faultFlags);
-  }
-}
-
-void Figure::reachedStop(RunContext& run) {
-  raiseDueFaults(run);
-  setStop(run);
-}
-
 std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   if (finished() || limit <= 0) {
     return 0;
@@ -39,17 +21,14 @@ std::int64_t Figure::run(Surface& surface, std::int64_t limit) {
   run.end = limit > std::numeric_limits<std::int64_t>::max() - before
                 ? std::numeric_limits<std::int64_t>::max()
                 : before + limit;
-  setStop(run);
   Status status = kOk;
   promise_type& leaf = root.leaf.promise();
   if (leaf.pendingStatus != nullptr) {
-    // The operation the figure stopped at is made first; the faults for the
-    // one after it were raised when the last run ended.
+    // The operation the figure stopped at is made first.
     status = execute(run, leaf.pendingOp);
     *std::exchange(leaf.pendingStatus, nullptr) = status;
   } else {
     clearFloatFaults();
-    raiseDueFaults(run);
   }
   // The figure goes on while the run lasts, and also when the operation it
   // stopped at has just failed: its co_yield then raises the error inside

@@ -39,13 +39,8 @@ class Figure {
   // when it has to stop.
   struct RunContext {
     Surface* surface = nullptr;
-    std::int64_t made = 0;    // operations handed to a surface so far
-    std::int64_t stopAt = 0;  // the driver steps in once `made` reaches this
-    std::int64_t end = 0;     // where this run ends
-    // Fault tests: raise these faults before the figure computes operation
-    // number faultBefore (stopAt is then that operation's predecessor).
-    std::int64_t faultBefore = 0;
-    int faultFlags = 0;
+    std::int64_t made = 0;  // operations handed to a surface so far
+    std::int64_t end = 0;   // where this run ends
   };
 
   // What a co_yield of an operation waits on: nothing, unless the run has
@@ -158,19 +153,6 @@ class Figure {
     return handle_ ? handle_.promise().context.made : 0;
   }
 
-  // For fault tests: raise these floating-point faults just before the
-  // figure computes its Nth operation (counting from 1), as if its own
-  // arithmetic had faulted there. The figure's next float-status check sees
-  // them.
-  //
-  // This seam lives in the driver because no wrapper can reach that moment:
-  // the driver clears the float status after every operation, a surface's
-  // included, so faults raised anywhere else would be forgotten.
-  void injectFloatFault(std::int64_t beforeOperation, int flags) {
-    handle_.promise().context.faultBefore = beforeOperation;
-    handle_.promise().context.faultFlags = flags;
-  }
-
  private:
   explicit Figure(Handle h) : handle_(h) { h.promise().leaf = h; }
   // Hands one operation to the surface and readies the floating-point status
@@ -180,19 +162,10 @@ class Figure {
     // The float-status check must see only the figure's own arithmetic,
     // never what ran between two of its operations (the surface, the window).
     clearFloatFaults();
-    if (++run.made == run.stopAt) {
-      reachedStop(run);
-    }
+    ++run.made;
     // A status above 0 is no failure either; it is kept apart from kStopped.
     return std::min(status, kOk);
   }
-  // Fault tests: raises the faults when the figure is about to compute the
-  // operation they were set for.
-  static void raiseDueFaults(const RunContext& run);
-  // Where the driver steps in: a fault test's point, or the end of the run.
-  static void reachedStop(RunContext& run);
-  // Sets where the driver next steps in.
-  static void setStop(RunContext& run);
   void destroy();
 
   Handle handle_;

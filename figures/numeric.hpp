@@ -176,10 +176,6 @@ inline void clearFloatFaults() {
 
 [[noreturn]] void raiseFloatFault(int flags);
 
-// Raises the given faults by doing arithmetic that faults, the way a figure's
-// own computation would. For fault tests.
-void causeFloatFaults(int flags);
-
 // Passes a freshly computed value through the float-status check.
 inline double checked(double value) {
 #if defined(__GNUC__) && !defined(__wasm__)

@@ -199,15 +199,7 @@ void RasterSurface::fillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, 
 }
 
 void RasterSurface::markDirty(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-  if (dirty_.empty()) {
-    dirty_ = {x0, y0, x1 - x0, y1 - y0};
-    return;
-  }
-  const std::int32_t left = std::min(dirty_.x, x0);
-  const std::int32_t top = std::min(dirty_.y, y0);
-  const std::int32_t right = std::max(dirty_.x + dirty_.width, x1);
-  const std::int32_t bottom = std::max(dirty_.y + dirty_.height, y1);
-  dirty_ = {left, top, right - left, bottom - top};
+  dirty_ = dirty_.united({x0, y0, x1 - x0, y1 - y0});
 }
 
 }  // namespace handdraw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,6 +19,20 @@ struct PixelRect {
   std::int32_t height = 0;
 
   [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
+  // The smallest rectangle that holds both.
+  [[nodiscard]] PixelRect united(const PixelRect& o) const {
+    if (empty()) {
+      return o;
+    }
+    if (o.empty()) {
+      return *this;
+    }
+    const std::int32_t left = std::min(x, o.x);
+    const std::int32_t top = std::min(y, o.y);
+    const std::int32_t right = std::max(x + width, o.x + o.width);
+    const std::int32_t bottom = std::max(y + height, o.y + o.height);
+    return {left, top, right - left, bottom - top};
+  }
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

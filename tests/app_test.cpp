@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app_identity.hpp"
+#include "fault_injection.hpp"
 #include "figures/figures.hpp"
 #include "form1.hpp"
 #include "qt_test_support.hpp"
@@ -39,7 +40,15 @@ QString qs(std::string_view s) {
 
 QColor qc(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
 
-// A shown window at the size that shows everything.
+bool busy(const Form1& window) { return window.session().state() == Session::State::Busy; }
+
+// Clicks a button with the mouse, as a user does.
+void click(Form1& window, const char* name) {
+  QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+}
+
+// A shown window at the size that shows everything, drawing each figure in
+// one go.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,17 +58,15 @@ class WindowTest : public ::testing::Test {
   }
 
   QPushButton* button(const char* name) { return window.findChild<QPushButton*>(name); }
-
-  // Clicks a button with the mouse, as a user does.
-  void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+  void click(const char* name) { handdraw::click(window, name); }
 
   void waitIdle(int timeoutMs = 20000) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(window); }, timeoutMs));
   }
 
   static int runUntilExit() { return testing::runUntilExit(20000); }
 
-  Form1 window;
+  Form1 window{{.opsPerSecond = 0}};
 };
 
 TEST(WindowDescription, ControlsAreAsDescribed) {
@@ -216,21 +223,19 @@ TEST_F(WindowTest, FocusStartsOnTheSketchButtonAndTabFollowsTheTabIndices) {
 TEST(WindowKeys, SpaceReturnAndEnterPressTheFocusedButton) {
   for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
     SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-    Form1 window;
-    window.setOpsPerSecond(0);
+    Form1 window({.opsPerSecond = 0});
     window.show();  // as it opens: the focused button is out of view
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(QApplication::focusWidget(), key);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 20000));
-    EXPECT_EQ(window.history(), std::vector<Command>{Command::Sketch});
-    EXPECT_EQ(window.surface().colourAt(2, 100), QBColor(14));  // the frame's left edge
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(window); }, 20000));
+    EXPECT_EQ(window.session().history(), std::vector<Command>{Command::Sketch});
+    EXPECT_EQ(window.session().layer().colourAt(2, 100), QBColor(14));  // the frame's left edge
   }
 }
 
 TEST_F(WindowTest, EachFigureLeavesItsLastPassColoursAndClearRestoresTheOpeningImage) {
-  window.setOpsPerSecond(0);
   const QImage opening = window.grab().toImage();
   struct Case {
     const char* button;
@@ -269,18 +274,16 @@ TEST_F(WindowTest, EachFigureLeavesItsLastPassColoursAndClearRestoresTheOpeningI
 }
 
 TEST_F(WindowTest, ADrawingOutsideTheSmallWindowIsLostWhenItIsEnlarged) {
-  window.setOpsPerSecond(0);
   window.resize(312, 213);
   QTest::qWait(20);
   click("CmdWsyg");  // clicked programmatically: the button is out of view
   waitIdle();
   window.resize(820, 560);
   QTest::qWait(20);
-  EXPECT_EQ(window.surface().drawnPixelCount(), 0);
+  EXPECT_EQ(window.session().layer().drawnPixelCount(), 0);
 }
 
 TEST_F(WindowTest, TheDrawingLayerCoversOnlyWhatAFigureCanReach) {
-  window.setOpsPerSecond(0);
   click("CmdWsyg");
   waitIdle();
   const double ratio = window.devicePixelRatioF();
@@ -288,12 +291,13 @@ TEST_F(WindowTest, TheDrawingLayerCoversOnlyWhatAFigureCanReach) {
   for (const QSize size : {QSize(4000, 3000), QSize(8000, 8000), QSize(820, 560)}) {
     window.resize(size);
     QTest::qWait(10);
-    EXPECT_LE(window.surface().width(), reach.width);
-    EXPECT_LE(window.surface().height(), reach.height);
+    EXPECT_LE(window.session().layer().width(), reach.width);
+    EXPECT_LE(window.session().layer().height(), reach.height);
   }
   // The sun stayed in view all along, and so did its drawing.
   const auto core = static_cast<std::int32_t>(toDevicePixels(8000, ratio));
-  EXPECT_EQ(window.surface().colourAt(core, static_cast<std::int32_t>(toDevicePixels(1000, ratio))),
+  EXPECT_EQ(window.session().layer().colourAt(
+                core, static_cast<std::int32_t>(toDevicePixels(1000, ratio))),
             QBColor(12));
 }
 
@@ -301,14 +305,13 @@ TEST_F(WindowTest, TheDrawingLayerCoversOnlyWhatAFigureCanReach) {
 // drawn at the screen's own resolution, pixel for pixel as the drawing layer
 // has them, and the photograph is interpolated, not made of repeated pixels.
 TEST_F(WindowTest, FiguresAreSharpAndThePhotographSmoothAtTheDeviceRatio) {
-  window.setOpsPerSecond(0);
   click("CmdSmyg");
   waitIdle();
   const double ratio = window.devicePixelRatioF();
-  EXPECT_EQ(window.surface().ratio(), ratio);
+  EXPECT_EQ(window.session().layer().ratio(), ratio);
   const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.width(), static_cast<int>(std::ceil(820 * ratio)));
-  const RasterSurface& layer = window.surface();
+  const RasterSurface& layer = window.session().layer();
   std::int64_t drawn = 0;
   std::int64_t mismatched = 0;
   for (std::int32_t y = 0; y < layer.height(); ++y) {
@@ -349,29 +352,46 @@ TEST_F(WindowTest, FiguresAreSharpAndThePhotographSmoothAtTheDeviceRatio) {
   }
 }
 
-TEST_F(WindowTest, CommandsDuringAFigureWaitAndRunInOrderUnderTheBusyCursor) {
-  window.setOpsPerSecond(1'000'000);  // a few tenths of a second per figure
-  std::optional<testing::Later> meanwhile;
-  std::optional<Qt::CursorShape> cursorWhileWaiting;
-  testing::Later start(0, [&] {
-    click("CmdWsyg");
-    meanwhile.emplace(50, [&] {
-      EXPECT_TRUE(window.busy());
-      click("CmdCls");
-      click("CmdMysght");
-      click("CmdSmyg");
-      cursorWhileWaiting = window.cursor().shape();
+// Clicks during a figure wait and run in order, and the busy cursor says so
+// for every command: the second run of figures in the same window shows it
+// as the first did.
+TEST(WindowBusy, CommandsDuringAFigureWaitAndRunInOrderUnderTheBusyCursor) {
+  Form1 window({.opsPerSecond = 1'000'000});  // a few tenths of a second per figure
+  window.resize(820, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "second run");
+    std::optional<Qt::CursorShape> cursorWhileDrawing;
+    std::optional<Qt::CursorShape> cursorWhileWaiting;
+    std::optional<testing::Later> meanwhile;
+    std::optional<testing::Later> later;
+    testing::Later start(0, [&] {
+      click(window, "CmdWsyg");
+      meanwhile.emplace(50, [&] {
+        EXPECT_TRUE(busy(window));
+        cursorWhileDrawing = window.cursor().shape();
+        click(window, "CmdCls");
+        click(window, "CmdMysght");
+        click(window, "CmdSmyg");
+        // The sketch is being drawn now, the scanning sunlight waits.
+        later.emplace(450, [&] { cursorWhileWaiting = window.cursor().shape(); });
+      });
     });
-  });
-  QTest::qWait(100);
-  waitIdle();
-  EXPECT_EQ(cursorWhileWaiting, Qt::BusyCursor);
-  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-  EXPECT_EQ(window.history(), (std::vector<Command>{Command::Radiating, Command::Clear,
-                                                    Command::Sketch, Command::Scanning}));
+    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(window); }, 20000));
+    EXPECT_EQ(cursorWhileDrawing, Qt::BusyCursor);
+    EXPECT_EQ(cursorWhileWaiting, Qt::BusyCursor);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+  }
+  const std::vector<Command> once = {Command::Radiating, Command::Clear, Command::Sketch,
+                                     Command::Scanning};
+  std::vector<Command> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(window.session().history(), twice);
   // The cleared sun was drawn again by the scanning sunlight, over the sketch.
-  EXPECT_EQ(window.surface().colourAt(2, 100), QBColor(14));
-  EXPECT_EQ(window.surface().colourAt(490, 66), QBColor(15));
+  EXPECT_EQ(window.session().layer().colourAt(2, 100), QBColor(14));
+  EXPECT_EQ(window.session().layer().colourAt(490, 66), QBColor(15));
 }
 
 // However many commands wait, 退出 and a close request end the program as
@@ -383,8 +403,7 @@ TEST(WindowExit, ExitAndCloseDuringAFigureEndTheProgramWhenItIsFinished) {
   };
   for (const Case& c : {Case{"退出", false}, Case{"close request", true}}) {
     SCOPED_TRACE(c.what);
-    Form1 window;
-    window.setOpsPerSecond(1'000'000);
+    Form1 window({.opsPerSecond = 1'000'000});
     window.resize(820, 560);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -405,116 +424,48 @@ TEST(WindowExit, ExitAndCloseDuringAFigureEndTheProgramWhenItIsFinished) {
         } else {
           click("CmdExit");
         }
-        operationsAtExit = window.figureOperations();
+        operationsAtExit = window.session().figureOperations();
         click("CmdMysght");  // after the exit: never runs
         EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
       });
     });
     EXPECT_EQ(testing::runUntilExit(20000), 0);
     EXPECT_GT(operationsAtExit, 0);
-    EXPECT_EQ(window.history(), (std::vector<Command>{Command::Radiating, Command::Exit}));
+    EXPECT_EQ(window.session().history(),
+              (std::vector<Command>{Command::Radiating, Command::Exit}));
     // The sun was finished (its rays are white at the end), nothing after it.
-    EXPECT_EQ(window.surface().colourAt(586, 66), QBColor(15));
-    EXPECT_FALSE(window.surface().colourAt(2, 100));
+    EXPECT_EQ(window.session().layer().colourAt(586, 66), QBColor(15));
+    EXPECT_FALSE(window.session().layer().colourAt(2, 100));
   }
 }
 
 TEST_F(WindowTest, ExitEndsTheProgramWithStatusZero) {
   testing::Later exit(0, [&] { click("CmdExit"); });
   EXPECT_EQ(runUntilExit(), 0);
-  EXPECT_EQ(window.history(), std::vector<Command>{Command::Exit});
+  EXPECT_EQ(window.session().history(), std::vector<Command>{Command::Exit});
 }
 
-TEST_F(WindowTest, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFailure) {
-  window.setOpsPerSecond(0);
-  window.injectSurfaceFault(3 + 5000, -6);  // the middle of the first ring pass
+// A run-time error: its number and text in a message box titled with the
+// program's name, what was drawn before it stays, and the program ends with
+// a failure status.
+TEST(WindowFaults, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFailure) {
+  // The middle of the first ring pass.
+  Form1 window({.opsPerSecond = 0, .wrapLayer = testing::failingAt(3 + 5000, -6)});
+  window.resize(820, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const testing::MessageBoxAnswerer answerer;
-  testing::Later start(0, [&] { click("CmdWsyg"); });
-  EXPECT_EQ(runUntilExit(), 1);
-  const QString reported = answerer.text();
-  EXPECT_TRUE(reported.contains(QStringLiteral("6"))) << reported.toStdString();
-  EXPECT_TRUE(reported.contains(QString::fromStdString(RuntimeError::of(6).text())))
-      << reported.toStdString();
+  testing::Later start(0, [&] { click(window, "CmdWsyg"); });
+  EXPECT_EQ(testing::runUntilExit(20000), 1);
+  EXPECT_EQ(answerer.text(), QString::fromUtf8("运行时错误 '6':\n\n") +
+                                 QString::fromStdString(RuntimeError::of(6).text()));
+  EXPECT_EQ(answerer.title(), QString::fromUtf8("模拟手工画图"));
   // What was drawn before the failure stays: the core and half a blue ring.
-  EXPECT_EQ(window.surface().colourAt(533, 66), QBColor(12));
-  EXPECT_EQ(window.surface().colourAt(533, 49), QBColor(9));
-  EXPECT_FALSE(window.surface().colourAt(533, 84));  // the ring's bottom was never reached
-}
-
-// Each figure, failing at telling places: the figure stops right there, the
-// pixels drawn before stay, nothing later runs, the error reaches the message
-// box and the program ends with a failure status.
-TEST(WindowFaults, AFaultAnywhereInAFigureStopsItThereReportsAndFails) {
-  struct Case {
-    const char* what;
-    const char* button;
-    std::int64_t at;  // the failing operation, counting from 1
-    FigureId id;
-    bool arithmetic;
-  };
-  const Case cases[] = {
-      {"sketch, first operation", "CmdMysght", 1, FigureId::Sketch, false},
-      {"sketch, pen width before the arch", "CmdMysght", 67509, FigureId::Sketch, false},
-      {"sketch, middle of a wave pass", "CmdMysght", 3 + 13501 + 6750, FigureId::Sketch, false},
-      {"sketch, last operation", "CmdMysght", 284155, FigureId::Sketch, false},
-      {"sketch, arithmetic in the arch", "CmdMysght", 67510 + 4000, FigureId::Sketch, true},
-      {"radiating, first operation", "CmdWsyg", 1, FigureId::Radiating, false},
-      {"radiating, pen width before the rays", "CmdWsyg", 60004, FigureId::Radiating, false},
-      {"radiating, middle of a ray pass", "CmdWsyg", 60005 + 2 * 45903 + 20000, FigureId::Radiating,
-       false},
-      {"radiating, last operation", "CmdWsyg", 381325, FigureId::Radiating, false},
-      {"radiating, arithmetic in the ring", "CmdWsyg", 30000, FigureId::Radiating, true},
-      {"scanning, first operation", "CmdSmyg", 1, FigureId::Scanning, false},
-      {"scanning, pen width before the rays", "CmdSmyg", 60004, FigureId::Scanning, false},
-      {"scanning, middle of a pass", "CmdSmyg", 60005 + 3 * 160000 + 80000, FigureId::Scanning,
-       false},
-      {"scanning, last operation", "CmdSmyg", 1180004, FigureId::Scanning, false},
-      {"scanning, arithmetic in the ring", "CmdSmyg", 45000, FigureId::Scanning, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Form1 window;
-    window.setOpsPerSecond(0);
-    window.resize(820, 560);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    if (c.arithmetic) {
-      window.injectArithmeticFault(c.at);
-    } else {
-      window.injectSurfaceFault(c.at, -7);
-    }
-    const testing::MessageBoxAnswerer answerer;
-    testing::Later start(
-        0, [&] { QTest::mouseClick(window.findChild<QPushButton*>(c.button), Qt::LeftButton); });
-    EXPECT_EQ(testing::runUntilExit(30000), 1);
-    const QString reported = answerer.text();
-    const int number = c.arithmetic ? RuntimeError::kDivisionByZero : 7;
-    EXPECT_TRUE(reported.contains(QStringLiteral("'%1'").arg(number))) << reported.toStdString();
-    EXPECT_TRUE(reported.contains(QString::fromStdString(RuntimeError::of(number).text())));
-
-    // Exactly the operations before the failing one were drawn.
-    RasterSurface reference(window.surface().width(), window.surface().height());
-    makeFigure(c.id).run(reference, c.at - 1);
-    const std::size_t pixels = static_cast<std::size_t>(reference.width()) * reference.height();
-    EXPECT_TRUE(std::equal(reference.bits(), reference.bits() + pixels, window.surface().bits()));
-  }
-}
-
-TEST_F(WindowTest, AnArithmeticFaultEndsTheFigureWithItsError) {
-  window.setOpsPerSecond(0);
-  // Before the 100th operation: the 97th point of the first ring pass, whose
-  // coordinates pass the float-status check.
-  window.injectArithmeticFault(100);
-  std::vector<int> errors;
-  window.setErrorReporter([&](const RuntimeError& e) { errors.push_back(e.number()); });
-  click("CmdWsyg");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, 20000));
-  EXPECT_EQ(errors, std::vector<int>{RuntimeError::kDivisionByZero});
-  // Two pen widths, the core and 96 ring points were drawn; the ring's top
-  // (2500 points in) was not.
-  EXPECT_EQ(window.surface().colourAt(533, 66), QBColor(12));
-  EXPECT_EQ(window.surface().colourAt(516, 65), QBColor(9));  // the ring's start, on the left
-  EXPECT_FALSE(window.surface().colourAt(533, 49));
+  const RasterSurface& layer = window.session().layer();
+  EXPECT_EQ(layer.colourAt(533, 66), QBColor(12));
+  EXPECT_EQ(layer.colourAt(533, 49), QBColor(9));
+  EXPECT_FALSE(layer.colourAt(533, 84));  // the ring's bottom was never reached
+  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "fault_injection.hpp"
 #include "figures/numeric.hpp"
 #include "surface/colour.hpp"
-#include "surface/fault_injection.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/runtime_error.hpp"
 #include "test_support.hpp"
@@ -221,18 +221,22 @@ struct FaultCase {
 
 TEST(FigureErrors, AFailingOperationEndsTheFigureRightThereKeepingWhatWasDrawn) {
   const FaultCase cases[] = {
-      {FigureId::Radiating, 1},         // the first pen width
-      {FigureId::Radiating, 2},         // the sun core
-      {FigureId::Radiating, 3 + 5000},  // the middle of the first ring pass
-      {FigureId::Radiating, 381325},    // the very last point
-      {FigureId::Sketch, 2},            // the frame
-      {FigureId::Sketch, 67509},        // the second pen width 3
-      {FigureId::Scanning, 60005},      // the pen width before the rays
+      {FigureId::Radiating, 1},                          // the first pen width
+      {FigureId::Radiating, 2},                          // the sun core
+      {FigureId::Radiating, 3 + 5000},                   // the middle of the first ring pass
+      {FigureId::Radiating, 381325},                     // the very last point
+      {FigureId::Sketch, 2},                             // the frame
+      {FigureId::Sketch, 3 + 13501 + 6750},              // the middle of a wave pass
+      {FigureId::Sketch, 67509},                         // the second pen width 3
+      {FigureId::Sketch, 284155},                        // the very last point
+      {FigureId::Scanning, 60005},                       // the pen width before the rays
+      {FigureId::Scanning, 60005 + 3 * 160000 + 80000},  // the middle of a pass
+      {FigureId::Scanning, 1180004},                     // the very last point
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(std::string(figureName(c.id)) + " failing at " + std::to_string(c.failAt));
     RasterSurface raster(800, 600);
-    FaultInjectingSurface failing(raster, c.failAt, -7);
+    testing::FaultInjectingSurface failing(raster, c.failAt, -7);
     Figure figure = makeFigure(c.id);
     std::int64_t ran = 0;
     try {
@@ -284,21 +288,21 @@ TEST(FigureErrors, FloatStatusCheckRaisesInsideTheFigureAndSeesOnlyItsOwnArithme
   Figure clean = divideByZeroAfterTwoPoints(&four);
   ASSERT_TRUE(clean.step(surface));
   ASSERT_TRUE(clean.step(surface));
-  causeFloatFaults(FE_OVERFLOW | FE_DIVBYZERO);
+  testing::causeFloatFaults(FE_OVERFLOW | FE_DIVBYZERO);
   EXPECT_TRUE(clean.step(surface));
   EXPECT_FALSE(clean.step(surface));
 }
 
-// A test's injected fault surfaces before the chosen operation however the
-// figure is run: straight through, or in runs that end anywhere around it.
-TEST(FigureErrors, AnInjectedFaultStopsTheFigureBeforeItsOperationInRunsOfAnyLength) {
-  constexpr std::int64_t kBefore = 100;  // a ring point, its coordinates checked
+// A fault in a figure's arithmetic ends it before the operation it was
+// computing, however the figure is run: straight through, or in runs that
+// end anywhere around it.
+TEST(FigureErrors, AnArithmeticFaultStopsTheFigureBeforeItsOperationInRunsOfAnyLength) {
+  constexpr std::int64_t kBefore = 100;
   for (const std::int64_t chunk : {std::int64_t{1}, std::int64_t{2}, std::int64_t{33}, kBefore - 2,
                                    kBefore - 1, kBefore, std::int64_t{1} << 40}) {
     SCOPED_TRACE("runs of " + std::to_string(chunk));
     testing::RecordingSurface surface;
-    Figure figure = RadiatingSunlight();
-    figure.injectFloatFault(kBefore, FE_INVALID);
+    Figure figure = testing::faultingBefore(FigureId::Radiating, kBefore);
     std::int32_t number = 0;
     try {
       while (!figure.finished()) {
@@ -307,7 +311,7 @@ TEST(FigureErrors, AnInjectedFaultStopsTheFigureBeforeItsOperationInRunsOfAnyLen
     } catch (const RuntimeError& e) {
       number = e.number();
     }
-    EXPECT_EQ(number, RuntimeError::kInvalidOperation);
+    EXPECT_EQ(number, RuntimeError::kDivisionByZero);
     EXPECT_EQ(static_cast<std::int64_t>(surface.ops.size()), kBefore - 1);
     EXPECT_TRUE(figure.finished());
   }

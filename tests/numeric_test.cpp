@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_injection.hpp"
 #include "surface/runtime_error.hpp"
 
 namespace handdraw {
@@ -279,7 +280,7 @@ TEST(FloatStatusCheck, RaisesTheErrorForTheFaultThatIsSet) {
   for (const Case& c : cases) {
     SCOPED_TRACE("flag " + std::to_string(c.flag));
     clearFloatFaults();
-    causeFloatFaults(c.flag);
+    testing::causeFloatFaults(c.flag);
     try {
       checked(1.0);
       ADD_FAILURE() << "flag " << c.flag << " not seen";
@@ -295,7 +296,7 @@ TEST(FloatStatusCheck, IgnoresUnderflowAndInexactAndForgetsClearedFaults) {
   volatile double sink = tiny * tiny;  // underflow and inexact
   static_cast<void>(sink);
   EXPECT_EQ(checked(2.5), 2.5);
-  causeFloatFaults(FE_DIVBYZERO);
+  testing::causeFloatFaults(FE_DIVBYZERO);
   clearFloatFaults();
   EXPECT_EQ(checked(2.5), 2.5);
   std::feclearexcept(FE_ALL_EXCEPT);

@@ -32,16 +32,19 @@ class MessageBoxAnswerer {
     QObject::connect(&poll_, &QTimer::timeout, [this] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         text_ = box->text();
+        title_ = box->windowTitle();
         box->accept();
       }
     });
     poll_.start(5);
   }
   [[nodiscard]] const QString& text() const { return text_; }
+  [[nodiscard]] const QString& title() const { return title_; }
 
  private:
   QTimer poll_;
   QString text_;
+  QString title_;
 };
 
 // Runs the event loop until the program asks to end; returns its status, or

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_runner.hpp"
+#include "fault_injection.hpp"
 #include "figures/figures.hpp"
 #include "surface/raster_surface.hpp"
 #include "test_support.hpp"
@@ -18,8 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = CommandRunner::Clock;
-
-std::int64_t operationsOf(FigureId id) { return testing::record(makeFigure(id)).size(); }
 
 // Commands arrive while the first one draws; then the figures are drawn to
 // the end. What ran, in which order, and whether the program ended.
@@ -89,7 +90,7 @@ TEST(CommandRunner, ExitWaitsForTheWholeFigureUnderWay) {
   EXPECT_EQ(runner.history(), (std::vector<Command>{Command::Radiating, Command::Exit}));
 }
 
-TEST(CommandRunner, TheFigureFollowsThePenAndAStallOnlyPausesIt) {
+TEST(CommandRunner, TheFigureFollowsThePenAndANewPaceGoesOnFromWhereItIs) {
   RasterSurface surface(800, 550);
   CommandRunner runner(surface);
   const Clock::time_point t0 = Clock::time_point{} + 1h;
@@ -97,12 +98,18 @@ TEST(CommandRunner, TheFigureFollowsThePenAndAStallOnlyPausesIt) {
   EXPECT_EQ(runner.figureOperations(), 0);
   runner.advance(t0 + 16ms);
   EXPECT_EQ(runner.figureOperations(), 2400);  // 150000 a second
-  runner.advance(t0 + 16ms + 5s);              // a stall: at most 100 ms of pen time
-  EXPECT_EQ(runner.figureOperations(), 2400 + 15000);
+  runner.setOpsPerSecond(600000, t0 + 16ms);
+  runner.advance(t0 + 32ms);
+  EXPECT_EQ(runner.figureOperations(), 2400 + 9600);  // no jump, no loss
+  runner.setOpsPerSecond(0, t0 + 32ms);               // no pace: the rest at once
+  runner.advance(t0 + 33ms);
+  EXPECT_FALSE(runner.drawing());
+  EXPECT_EQ(runner.history(), std::vector<Command>{Command::Scanning});
 }
 
 // A failing operation or an arithmetic fault ends the program with its
-// error; what was drawn before stays, and whatever waited never runs.
+// error, and whatever waited never runs. (Where the figure itself stops is
+// the figure driver's rule, tested with the figures.)
 TEST(CommandRunner, ARunTimeErrorEndsEverything) {
   struct Case {
     const char* what;
@@ -119,51 +126,44 @@ TEST(CommandRunner, ARunTimeErrorEndsEverything) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RasterSurface surface(800, 550);
-    CommandRunner runner(surface);
-    runner.setOpsPerSecond(0);
-    if (c.arithmetic) {
-      runner.injectArithmeticFault(c.at);
-    } else {
-      runner.injectSurfaceFault(c.at, -c.number);
-    }
+    RasterSurface raster(800, 550);
+    testing::FaultInjectingSurface failing(raster, c.arithmetic ? 0 : c.at, -c.number);
+    CommandRunner runner(failing, [&](FigureId id) {
+      return c.arithmetic ? testing::faultingBefore(id, c.at) : makeFigure(id);
+    });
+    runner.setOpsPerSecond(0, {});
     const Clock::time_point t0{};
     runner.submit(c.command, t0);
     runner.submit(Command::Sketch, t0);
+    runner.submit(Command::Clear, t0);
     runner.advance(t0 + 16ms);
     ASSERT_TRUE(runner.error());
     EXPECT_EQ(runner.error()->number(), c.number);
     EXPECT_TRUE(runner.ended());
     EXPECT_FALSE(runner.busy());
+    EXPECT_FALSE(runner.drawing());
     EXPECT_EQ(runner.history(), std::vector<Command>{c.command});
-    // Exactly the operations before the failing one were drawn.
-    if (const auto id = figureOf(c.command)) {
-      RasterSurface reference(800, 550);
-      makeFigure(*id).run(reference, c.at - 1);
-      EXPECT_TRUE(std::equal(reference.bits(), reference.bits() + 800 * 550, surface.bits()));
-    }
+    runner.submit(Command::Radiating, t0 + 32ms);  // nothing runs any more
+    EXPECT_EQ(runner.history(), std::vector<Command>{c.command});
   }
 }
 
+// Each button draws its own figure: the points each one plots are the
+// described counts of the sketch, the radiating and the scanning sunlight.
 TEST(CommandRunner, EachButtonDrawsItsOwnFigure) {
-  for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
-    SCOPED_TRACE(std::string(figureName(id)));
-    Command command = Command::Clear;
-    for (const Command c : {Command::Sketch, Command::Radiating, Command::Scanning}) {
-      if (figureOf(c) == id) {
-        command = c;
-      }
-    }
-    RasterSurface shown(800, 550);
-    RasterSurface expected(800, 550);
-    CommandRunner runner(shown);
-    runner.setOpsPerSecond(0);
+  const std::pair<Command, std::int64_t> cases[] = {
+      {Command::Sketch, 284150}, {Command::Radiating, 381321}, {Command::Scanning, 1180000}};
+  for (const auto& [command, points] : cases) {
+    SCOPED_TRACE(points);
+    testing::RecordingSurface recorded;
+    CommandRunner runner(recorded);
+    runner.setOpsPerSecond(0, {});
     runner.submit(command, Clock::time_point{});
     runner.advance(Clock::time_point{});
-    EXPECT_EQ(runner.history(), std::vector<Command>{command});
-    makeFigure(id).run(expected);
-    EXPECT_TRUE(std::equal(expected.bits(), expected.bits() + 800 * 550, shown.bits()));
-    EXPECT_GT(operationsOf(id), 0);
+    EXPECT_EQ(std::count_if(recorded.ops.begin(), recorded.ops.end(),
+                            [](const DrawOp& o) { return o.kind == OpKind::PSet; }),
+              points);
+    EXPECT_FALSE(runner.drawing());
   }
 }
 

@@ -42,8 +42,8 @@ class Recorder : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const std::size_t started = window_.history().size();
-    const std::int64_t ops = window_.figureOperations();
+    const std::size_t started = window_.session().history().size();
+    const std::int64_t ops = window_.session().figureOperations();
     if (watched == &window_ && event->type() == QEvent::Resize) {
       events.push_back({started, ops, static_cast<QResizeEvent*>(event)->size()});
     }
@@ -65,8 +65,7 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
 
-  Form1 window;
-  window.setOpsPerSecond(12'000'000);  // fast, but still several frames per figure
+  Form1 window({.opsPerSecond = 12'000'000});  // fast, but still several frames per figure
   window.resize(820, 560);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -108,7 +107,8 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
     QTest::qWait(static_cast<int>(rng() % 12));
   }
   // Exit last, once the backlog is done: it would drop whatever still waits.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 120000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !(window.session().state() == Session::State::Busy); }, 120000));
   testing::Later exit(
       0, [&] { QTest::mouseClick(window.findChild<QPushButton*>("CmdExit"), Qt::LeftButton); });
   ASSERT_EQ(testing::runUntilExit(120000), 0);
@@ -117,7 +117,7 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
   ASSERT_GT(clicked.size(), 100U);
   std::printf("storm: %d events, %zu commands, %zu resizes\n", events, clicked.size(),
               recorder.events.size());
-  EXPECT_EQ(window.history(), clicked);
+  EXPECT_EQ(window.session().history(), clicked);
 
   // The same commands one after another, with the same layer events at the
   // same points.
@@ -148,7 +148,7 @@ TEST(InputStorm, CommandsRunOnceInOrderAndLeaveTheSamePicture) {
   }
   applyUntil(clicked.size(), -1);
   EXPECT_EQ(next, recorder.events.size()) << "layer events not replayed";
-  const RasterSurface& shown = window.surface();
+  const RasterSurface& shown = window.session().layer();
   ASSERT_EQ(replay.width(), shown.width());
   ASSERT_EQ(replay.height(), shown.height());
   const std::size_t pixels = static_cast<std::size_t>(shown.width()) * shown.height();

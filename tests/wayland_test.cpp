@@ -38,8 +38,7 @@ TEST(Wayland, RunsOnTheWaylandPlatform) {
 }
 
 TEST(Wayland, ConfiguresAndFocusChangesKeepEveryDrawing) {
-  Form1 window;
-  window.setOpsPerSecond(600'000);  // about two seconds for the scanning sunlight
+  Form1 window({.opsPerSecond = 600'000});  // about two seconds for the scanning sunlight
   window.resize(820, 560);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -59,25 +58,26 @@ TEST(Wayland, ConfiguresAndFocusChangesKeepEveryDrawing) {
   QTest::qWait(200);
   window.resize(820, 560);
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return window.session().state() != Session::State::Busy; }, 20000));
   other.close();
   window.activateWindow();
   QTest::qWait(300);
 
   EXPECT_GT(counter.exposes, 0) << "the compositor sent no expose: nothing was tried";
   // Every pixel of the whole figure is still there.
-  RasterSurface reference(window.surface().width(), window.surface().height(),
-                          window.surface().ratio());
+  RasterSurface reference(window.session().layer().width(), window.session().layer().height(),
+                          window.session().layer().ratio());
   ScanningSunlight().run(reference);
-  EXPECT_EQ(window.surface().drawnPixelCount(), reference.drawnPixelCount());
+  EXPECT_EQ(window.session().layer().drawnPixelCount(), reference.drawnPixelCount());
   const std::size_t pixels =
       static_cast<std::size_t>(reference.width()) * static_cast<std::size_t>(reference.height());
-  EXPECT_TRUE(std::equal(reference.bits(), reference.bits() + pixels, window.surface().bits()));
+  EXPECT_TRUE(
+      std::equal(reference.bits(), reference.bits() + pixels, window.session().layer().bits()));
 }
 
 TEST(Wayland, ACloseRequestWaitsForTheFigure) {
-  Form1 window;
-  window.setOpsPerSecond(1'000'000);
+  Form1 window({.opsPerSecond = 1'000'000});
   window.resize(820, 560);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -90,8 +90,8 @@ TEST(Wayland, ACloseRequestWaitsForTheFigure) {
     });
   });
   EXPECT_EQ(testing::runUntilExit(20000), 0);
-  EXPECT_EQ(window.history(), (std::vector<Command>{Command::Scanning, Command::Exit}));
-  EXPECT_EQ(window.surface().colourAt(490, 66), QBColor(15));  // the figure was finished
+  EXPECT_EQ(window.session().history(), (std::vector<Command>{Command::Scanning, Command::Exit}));
+  EXPECT_EQ(window.session().layer().colourAt(490, 66), QBColor(15));  // the figure was finished
 }
 
 }  // namespace

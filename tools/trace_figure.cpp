@@ -7,7 +7,7 @@
 
 #include "figures/figures.hpp"
 #include "surface/runtime_error.hpp"
-#include "trace_surface.hpp"
+#include "surface/trace_surface.hpp"
 
 int main(int argc, char** argv) {
   const auto id = argc == 2 ? handdraw::figureIdFromName(argv[1]) : std::nullopt;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the web edition into build/web/, a folder that any static HTTP
-# server serves as the program:
+# server serves as the program (and into build/web-test/ the same page with
+# the test build of the module, for the web edition's tests):
 #
 #   sh tools/web.sh
 #   python3 -m http.server -d build/web 8000    # then open http://localhost:8000/
@@ -44,5 +45,11 @@ text="$objects/page-text.txt"
 pyftsubset /usr/share/fonts/truetype/arphic/ukai.ttc --font-number=0 \
   --text-file="$text" --unicodes=U+0020-007E --flavor=woff --no-hinting \
   --output-file="$out/kai.woff"
+
+# The same page with the test build of the module, for the web edition's
+# tests and benchmark only.
+rm -rf "$out-test"
+cp -r "$out" "$out-test"
+cp "$objects/web/test/handdraw.js" "$objects/web/test/handdraw.wasm" "$out-test/"
 
 echo "web edition: $out, $(du -sb "$out" | cut -f1) bytes"

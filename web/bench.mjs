@@ -20,6 +20,7 @@ import {
   pressAndFinish,
   run,
   startServer,
+  testWebDir,
 } from './tests/support.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -38,7 +39,8 @@ const desktopMs = (name) =>
       .map((b) => b.real_time * { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit]),
   );
 
-const server = await startServer();
+// The test build of the module: it has the timing and pace entry points.
+const server = await startServer(testWebDir);
 const browser = await launchBrowser();
 let failed = false;
 try {

@@ -4,12 +4,6 @@
 // clicks and the display frames, and shows its drawing layer on a canvas.
 'use strict';
 
-// What the program's frame function answers.
-const IDLE = 0;
-const BUSY = 1;
-const ENDED = 2;
-const ENDED_BY_ERROR = 3;
-
 // How much of each frame the program's own code takes, for the benchmark
 // script and the tests.
 const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0 };
@@ -21,13 +15,16 @@ const page = {
   buttons: [],
   ratio: 1,
   ended: false,
-  state: IDLE, // the program's answer at the last frame
+  states: null, // the numbers of the program's states, by name
+  state: null, // the program's answer at the last frame
 };
 
 // Emscripten's runtime reads this object when handdraw.js loads.
 var Module = {
   onRuntimeInitialized() {
     page.layout = JSON.parse(Module.UTF8ToString(Module._hd_layout()));
+    page.states = page.layout.states;
+    page.state = page.states.idle;
     buildWindow(page.layout);
     begin();
     requestAnimationFrame(frame);
@@ -129,13 +126,14 @@ function frame() {
     showDrawing();
     const spent = performance.now() - start;
     handdrawStats.frames += 1;
-    if (state === BUSY) {
+    if (state === page.states.busy) {
       handdrawStats.busyFrames += 1;
       handdrawStats.maxFrameMs = Math.max(handdrawStats.maxFrameMs, spent);
     }
-    document.body.classList.toggle('busy', state === BUSY);
-    if (state === ENDED || state === ENDED_BY_ERROR) {
-      end(state === ENDED_BY_ERROR);
+    const { busy, ended, endedByError } = page.states;
+    document.body.classList.toggle('busy', state === busy);
+    if (state === ended || state === endedByError) {
+      end(state === endedByError);
     }
   }
   requestAnimationFrame(frame);
@@ -165,11 +163,13 @@ function end(byError) {
     showEnded();
     return;
   }
-  // As the desktop's message box: the program's name, the error's number
-  // and text.
-  document.getElementById('error-title').textContent = document.title;
-  document.getElementById('error-text').textContent =
-    `运行时错误 '${Module._hd_error_number()}':\n\n${Module.UTF8ToString(Module._hd_error_text())}`;
+  // The desktop's message box: the program's name over the error's report.
+  document.getElementById('error-title').textContent = Module.UTF8ToString(
+    Module._hd_program_name(),
+  );
+  document.getElementById('error-text').textContent = Module.UTF8ToString(
+    Module._hd_error_message(),
+  );
   document.getElementById('error').showModal();
 }
 

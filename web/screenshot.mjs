@@ -6,6 +6,7 @@ import {
   openPage,
   pressAndFinish,
   startServer,
+  testWebDir,
 } from './tests/support.mjs';
 
 const usage = 'usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning]';
@@ -14,7 +15,8 @@ if (!output) {
   console.error(usage);
   process.exit(2);
 }
-const server = await startServer();
+// The test build of the module: it has the timing and pace entry points.
+const server = await startServer(testWebDir);
 const browser = await launchBrowser();
 try {
   const { page } = await openPage(browser, server, { width: 800, height: 600 });

@@ -1,32 +1,30 @@
-// The program in a web page. The commands, their order rules, the pen's pace,
-// the figures and the raster are the desktop program's own; this file only
-// hands them the page's clicks and display frames, and hands back what the
-// page shows: the window description, the changed part of the drawing layer
-// as canvas pixels, and how the program ended.
+// The program in a web page. Everything that decides what the page shows is
+// the desktop program's own Session; this file hands it the page's clicks
+// and display frames, and hands back the window description, the changed
+// part of the drawing layer as canvas pixels, and the program's state.
 //
 // The page (main.js) calls these functions once per display frame:
 //
 //   hd_frame()        draws what the pace allows by now; returns the state
+//                     (hd_layout() names the states' numbers)
 //   hd_take_dirty()   the changed rectangle {x, y, width, height}, with its
 //                     pixels at hd_dirty_pixels() as RGBA bytes
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "command_runner.hpp"
 #include "commands.hpp"
 #include "figures/figures.hpp"
-#include "surface/raster_surface.hpp"
-#include "trace_surface.hpp"
+#include "page.hpp"
+#include "session.hpp"
 #include "window_description.hpp"
 
 namespace handdraw::web {
@@ -51,57 +49,47 @@ constexpr PageSize pageSize() {
   return {ui::px(width), ui::px(height)};
 }
 
-class Program {
- public:
-  explicit Program(double ratio) : raster_(0, 0, ratio), runner_(raster_) { rescale(ratio); }
-
-  // The page shows the figures' whole reach, so the layer is that reach in
-  // device pixels; at a new ratio it starts empty, as on the desktop.
-  void rescale(double ratio) {
-    const LayerSize size = reachAt(ratio);
-    raster_.rescale(size.width, size.height, ratio);
-  }
-
-  RasterSurface& raster() { return raster_; }
-  CommandRunner& runner() { return runner_; }
-
-  // The changed part of the layer in the canvas's byte order, R G B A in
-  // memory. Untouched pixels are transparent, so the photograph shows
-  // through.
-  const PixelRect& takeDirty() {
-    dirty_ = raster_.takeDirty();
-    rgba_.resize(static_cast<std::size_t>(std::max(dirty_.width, 0)) *
-                 static_cast<std::size_t>(std::max(dirty_.height, 0)));
-    std::uint32_t* out = rgba_.data();
-    for (std::int32_t y = dirty_.y; y < dirty_.y + dirty_.height; ++y) {
-      const std::uint32_t* row = raster_.bits() + static_cast<std::size_t>(y) * raster_.width();
-      for (std::int32_t x = dirty_.x; x < dirty_.x + dirty_.width; ++x) {
-        // 0xAARRGGBB to 0xAABBGGRR, which WebAssembly's little-endian
-        // memory holds as R G B A.
-        const std::uint32_t argb = row[x];
-        *out++ = (argb & 0xFF00FF00U) | ((argb >> 16U) & 0xFFU) | ((argb & 0xFFU) << 16U);
-      }
-    }
-    return dirty_;
-  }
-  [[nodiscard]] const std::uint32_t* dirtyPixels() const { return rgba_.data(); }
-
- private:
-  RasterSurface raster_;
-  CommandRunner runner_;
-  PixelRect dirty_;
-  std::vector<std::uint32_t> rgba_;
+// The page's size in device pixels: the layer then covers the figures'
+// whole reach, by the same rule as a window that large.
+struct DeviceSize {
+  std::int32_t width;
+  std::int32_t height;
 };
+DeviceSize deviceSize(double ratio) {
+  const PageSize page = pageSize();
+  return {static_cast<std::int32_t>(std::ceil(page.width * ratio)),
+          static_cast<std::int32_t>(std::ceil(page.height * ratio))};
+}
 
-std::unique_ptr<Program> program;
+std::unique_ptr<Session> program;
 std::string text;  // the last string handed to the page
 
-// The last trace a test asked for.
-struct Trace {
-  char* text = nullptr;
-  std::size_t size = 0;
-};
-Trace trace;
+// The changed part of the layer in the canvas's byte order, R G B A in
+// memory. Untouched pixels are transparent, so the photograph shows through.
+PixelRect dirty;
+std::vector<std::uint32_t> rgba;
+
+void takeDirty(const PixelRect& changed) {
+  dirty = changed;
+  const RasterSurface& layer = program->layer();
+  rgba.resize(static_cast<std::size_t>(std::max(dirty.width, 0)) *
+              static_cast<std::size_t>(std::max(dirty.height, 0)));
+  std::uint32_t* out = rgba.data();
+  for (std::int32_t y = dirty.y; y < dirty.y + dirty.height; ++y) {
+    const std::uint32_t* row = layer.bits() + static_cast<std::size_t>(y) * layer.width();
+    for (std::int32_t x = dirty.x; x < dirty.x + dirty.width; ++x) {
+      // 0xAARRGGBB to 0xAABBGGRR, which WebAssembly's little-endian memory
+      // holds as R G B A.
+      const std::uint32_t argb = row[x];
+      *out++ = (argb & 0xFF00FF00U) | ((argb >> 16U) & 0xFFU) | ((argb & 0xFFU) << 16U);
+    }
+  }
+}
+
+// What the page draws until it next takes the changes.
+PixelRect pending;
+
+void keep(const Session::Change& change) { pending = pending.united(change.dirty); }
 
 std::string hexColour(Colour c) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -130,7 +118,13 @@ std::string layoutJson() {
   std::string json = "{\"caption\":" + quoted(ui::kCaption) +
                      ",\"backColour\":" + quoted(hexColour(ui::kBackColour)) +
                      ",\"width\":" + std::to_string(page.width) +
-                     ",\"height\":" + std::to_string(page.height) + ",\"controls\":[";
+                     ",\"height\":" + std::to_string(page.height) + ",\"states\":{";
+  for (const Session::State state : {Session::State::Idle, Session::State::Busy,
+                                     Session::State::Ended, Session::State::EndedByError}) {
+    json += (state == Session::State::Idle ? "" : ",") + quoted(Session::stateName(state)) + ":" +
+            std::to_string(static_cast<int>(state));
+  }
+  json += "},\"controls\":[";
   bool first = true;
   for (const ui::Control& c : ui::kControls) {
     json += first ? "{" : ",{";
@@ -156,28 +150,42 @@ std::string layoutJson() {
 }
 
 }  // namespace
+
+void start(double ratio, Session::Options options) {
+  program.reset();
+  program = std::make_unique<Session>(std::move(options));
+  const DeviceSize size = deviceSize(ratio);
+  program->fitWindow(size.width, size.height, ratio);
+  keep(program->takeChange());
+}
+
+Session& session() { return *program; }
+
 }  // namespace handdraw::web
 
 using handdraw::web::program;
 
 extern "C" {
 
+// The window description as JSON, in pixels of the layout, with the numbers
+// of the states that hd_frame() answers.
 EMSCRIPTEN_KEEPALIVE const char* hd_layout() {
   handdraw::web::text = handdraw::web::layoutJson();
   return handdraw::web::text.c_str();
 }
 
 // Starts the program afresh on a layer for the given device pixel ratio.
-EMSCRIPTEN_KEEPALIVE void hd_start(double ratio) {
-  program.reset();
-  program = std::make_unique<handdraw::web::Program>(ratio);
-}
+EMSCRIPTEN_KEEPALIVE void hd_start(double ratio) { handdraw::web::start(ratio, {}); }
 
 // The page moved to device pixels of another size (zoom, another screen).
-EMSCRIPTEN_KEEPALIVE void hd_rescale(double ratio) { program->rescale(ratio); }
+EMSCRIPTEN_KEEPALIVE void hd_rescale(double ratio) {
+  const handdraw::web::DeviceSize size = handdraw::web::deviceSize(ratio);
+  program->fitWindow(size.width, size.height, ratio);
+  handdraw::web::keep(program->takeChange());
+}
 
-EMSCRIPTEN_KEEPALIVE int hd_layer_width() { return program->raster().width(); }
-EMSCRIPTEN_KEEPALIVE int hd_layer_height() { return program->raster().height(); }
+EMSCRIPTEN_KEEPALIVE int hd_layer_width() { return program->layer().width(); }
+EMSCRIPTEN_KEEPALIVE int hd_layer_height() { return program->layer().height(); }
 
 // A button's Click: the number is the command's place in the window
 // description's command list.
@@ -186,23 +194,18 @@ EMSCRIPTEN_KEEPALIVE void hd_press(int command) {
       command > static_cast<int>(handdraw::Command::Exit)) {
     return;
   }
-  program->runner().submit(static_cast<handdraw::Command>(command),
-                           handdraw::CommandRunner::Clock::now());
+  handdraw::web::keep(program->press(static_cast<handdraw::Command>(command)));
 }
 
 EMSCRIPTEN_KEEPALIVE int hd_frame() {
-  using handdraw::web::State;
-  handdraw::CommandRunner& runner = program->runner();
-  runner.advance(handdraw::CommandRunner::Clock::now());
-  if (runner.ended()) {
-    return runner.error() ? State::kEndedByError : State::kEnded;
-  }
-  return runner.busy() ? State::kBusy : State::kIdle;
+  handdraw::web::keep(program->frame());
+  return static_cast<int>(program->state());
 }
 
 EMSCRIPTEN_KEEPALIVE const std::int32_t* hd_take_dirty() {
   static std::int32_t rect[4];
-  const handdraw::PixelRect& dirty = program->takeDirty();
+  handdraw::web::takeDirty(std::exchange(handdraw::web::pending, {}));
+  const handdraw::PixelRect& dirty = handdraw::web::dirty;
   rect[0] = dirty.x;
   rect[1] = dirty.y;
   rect[2] = dirty.width;
@@ -210,69 +213,18 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* hd_take_dirty() {
   return rect;
 }
 
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* hd_dirty_pixels() { return program->dirtyPixels(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* hd_dirty_pixels() { return handdraw::web::rgba.data(); }
 
-EMSCRIPTEN_KEEPALIVE int hd_error_number() {
-  const auto& error = program->runner().error();
-  return error ? error->number() : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* hd_error_text() {
-  const auto& error = program->runner().error();
-  handdraw::web::text = error ? error->text() : "";
+// The program's name, as its error report is titled.
+EMSCRIPTEN_KEEPALIVE const char* hd_program_name() {
+  handdraw::web::text = handdraw::Session::programName();
   return handdraw::web::text.c_str();
 }
 
-// For tests and the benchmark script; nothing on the page calls these.
-
-// Operations the figure under way has made so far; -1 when none runs.
-EMSCRIPTEN_KEEPALIVE double hd_figure_operations() {
-  return static_cast<double>(program->runner().figureOperations());
-}
-
-// The pen's pace in operations per second; 0 draws a figure in one go.
-EMSCRIPTEN_KEEPALIVE void hd_set_pace(double opsPerSecond) {
-  program->runner().setOpsPerSecond(static_cast<std::int64_t>(opsPerSecond));
-}
-
-// The next command's Nth drawing operation fails with this status.
-EMSCRIPTEN_KEEPALIVE void hd_inject_fault(double failAt, int status) {
-  program->runner().injectSurfaceFault(static_cast<std::int64_t>(failAt), status);
-}
-
-// Every drawing operation of a figure, as trace-figure writes them on the
-// desktop: the page's own module, run in the browser, must make the same
-// operations. Returns the text, hd_trace_size() bytes long.
-EMSCRIPTEN_KEEPALIVE const char* hd_trace_figure(int figure) {
-  handdraw::web::Trace& trace = handdraw::web::trace;
-  std::free(trace.text);
-  trace = {};
-  std::FILE* out = open_memstream(&trace.text, &trace.size);
-  if (out == nullptr) {
-    return nullptr;
-  }
-  {
-    handdraw::TraceSurface surface(out);
-    handdraw::makeFigure(static_cast<handdraw::FigureId>(figure)).run(surface);
-  }
-  std::fclose(out);
-  return trace.text;
-}
-
-EMSCRIPTEN_KEEPALIVE double hd_trace_size() {
-  return static_cast<double>(handdraw::web::trace.size);
-}
-
-// Runs a figure straight through on a fresh raster as large as its reach, as
-// the desktop engine benchmark does; returns the milliseconds it took.
-EMSCRIPTEN_KEEPALIVE double hd_time_figure(int figure) {
-  const auto id = static_cast<handdraw::FigureId>(figure);
-  const handdraw::LayerSize reach = handdraw::reachAt(1.0);
-  handdraw::RasterSurface raster(reach.width, reach.height);
-  const auto start = std::chrono::steady_clock::now();
-  handdraw::makeFigure(id).run(raster);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
+// The report of the run-time error that ended the program.
+EMSCRIPTEN_KEEPALIVE const char* hd_error_message() {
+  handdraw::web::text = program->errorMessage();
+  return handdraw::web::text.c_str();
 }
 
 }  // extern "C"

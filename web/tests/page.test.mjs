@@ -2,13 +2,11 @@
 // against the desktop raster, its commands, its end and its errors.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { statSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  BUSY,
-  IDLE,
   decodePng,
   desktopRaster,
   difference,
@@ -21,19 +19,24 @@ import {
   pressAndFinish,
   run,
   startServer,
+  testWebDir,
   untilIdle,
   webDir,
 } from './support.mjs';
 
+// The page as it ships, and the page with the test build of the module.
 let server;
+let testServer;
 let browser;
 before(async () => {
   server = await startServer();
+  testServer = await startServer(testWebDir);
   browser = await launchBrowser();
 });
 after(async () => {
   await browser?.close();
   await server?.close();
+  await testServer?.close();
 });
 
 // Draws figures at full speed from here on.
@@ -49,7 +52,7 @@ describe('the page', () => {
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
     // Nothing was asked of the program: it is idle and has drawn nothing.
-    assert.equal(await page.evaluate(() => page.state), IDLE);
+    assert.equal(await page.evaluate(() => page.state === page.states.idle), true);
     assert.equal(drawnPixels(await layerPixels(page)), 0);
     await page.close();
     assert.deepEqual(problems, []);
@@ -63,6 +66,20 @@ describe('the page', () => {
     for (const icon of manifest.icons) {
       assert.ok(statSync(join(webDir, icon.src)).isFile(), icon.src);
     }
+  });
+
+  test('the module exports only what the page calls', () => {
+    // The module's JavaScript names each export (the WebAssembly names are
+    // minified).
+    const names = (file, pattern) =>
+      new Set([...readFileSync(file, 'utf8').matchAll(pattern)].map((m) => m[1]));
+    const exportsOf = (dir) => names(join(dir, 'handdraw.js'), /_(hd_\w+)/g);
+    const called = names(join(webDir, 'main.js'), /Module\._(hd_\w+)/g);
+    const shipped = [...exportsOf(webDir)];
+    assert.ok(shipped.length >= 5, shipped.join(' '));
+    assert.deepEqual(shipped.filter((name) => !called.has(name)), []);
+    // The test build has what the tests call, so the check can see extras.
+    assert.ok(exportsOf(testWebDir).has('hd_trace_figure'));
   });
 
   test('is light: the program at most 300 kB, the whole page at most 1 MB', () => {
@@ -131,7 +148,7 @@ describe('the page', () => {
 
 describe('the drawings', () => {
   test("the page's module makes the desktop trace's operations, byte for byte", async () => {
-    const { page } = await openPage(browser, server);
+    const { page } = await openPage(browser, testServer);
     const desktop = join(nativeBuild, 'tools/trace-figure');
     for (const { name, id } of await figureButtons(page)) {
       const expected = run(desktop, [name]);
@@ -153,7 +170,7 @@ describe('the drawings', () => {
 
   for (const ratio of [1, 2]) {
     test(`each finished figure is the desktop raster, pixel for pixel, at ratio ${ratio}`, async () => {
-      const { page, problems } = await openPage(browser, server, { ratio });
+      const { page, problems } = await openPage(browser, testServer, { ratio });
       await fullSpeed(page);
       for (const { name, button } of await figureButtons(page)) {
         await pressAndFinish(page, 'CmdCls');
@@ -171,7 +188,7 @@ describe('the drawings', () => {
   }
 
   test('a new device pixel ratio starts the layer afresh at the new resolution', async () => {
-    const { page, problems } = await openPage(browser, server);
+    const { page, problems } = await openPage(browser, testServer);
     await fullSpeed(page);
     await pressAndFinish(page, 'CmdWsyg');
     assert.ok(drawnPixels(await layerPixels(page)) > 1000);
@@ -190,8 +207,8 @@ describe('the drawings', () => {
     await page.close();
   });
 
-  test('a figure draws progressively at the pen pace, and pauses through a stall', async () => {
-    const { page } = await openPage(browser, server);
+  test('a figure draws progressively at the pen pace', async () => {
+    const { page } = await openPage(browser, testServer);
     await page.click('#CmdSmyg');
     const sample = () =>
       page.evaluate(() => ({ ops: Module._hd_figure_operations(), at: performance.now() }));
@@ -203,27 +220,14 @@ describe('the drawings', () => {
     assert.ok(rate > 100000 && rate < 160000, `${rate} operations a second`);
     const drawn = drawnPixels(await layerPixels(page));
     assert.ok(drawn > 0, 'something is drawn');
-    assert.equal(await page.evaluate(() => page.state), BUSY);
-
-    // The page stops for a second; the pen takes up where it stopped.
-    const before = await page.evaluate(() => {
-      const ops = Module._hd_figure_operations();
-      const end = performance.now() + 1000;
-      while (performance.now() < end) {
-        // a stall
-      }
-      return ops;
-    });
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
-    const after = await page.evaluate(() => Module._hd_figure_operations());
-    assert.ok(after - before < 40000, `${after - before} operations after the stall`);
+    assert.equal(await page.evaluate(() => page.state === page.states.busy), true);
     await page.close();
   });
 });
 
 describe('the commands', () => {
   test('commands during a figure wait for it and run in order; 清除 clears', async () => {
-    const { page } = await openPage(browser, server);
+    const { page } = await openPage(browser, testServer);
     await page.click('#CmdSmyg');
     await page.waitForFunction(() => Module._hd_figure_operations() > 1000);
     await page.click('#CmdCls');
@@ -241,7 +245,7 @@ describe('the commands', () => {
   });
 
   test('Return and Space press the focused button', async () => {
-    const { page } = await openPage(browser, server);
+    const { page } = await openPage(browser, testServer);
     await fullSpeed(page);
     await page.focus('#CmdWsyg');
     await page.keyboard.press('Enter');
@@ -255,7 +259,7 @@ describe('the commands', () => {
   });
 
   test('退出 waits for the figure, then ends the program, which can start again', async () => {
-    const { page, problems } = await openPage(browser, server);
+    const { page, problems } = await openPage(browser, testServer);
     await page.click('#CmdSmyg');
     await page.click('#CmdExit');
     await page.click('#CmdCls'); // after Exit nothing runs
@@ -292,11 +296,11 @@ describe('the commands', () => {
   });
 
   test('a run-time error shows its number and text, then the program ends', async () => {
-    const { page } = await openPage(browser, server);
+    const { page } = await openPage(browser, testServer);
+    // The program starts again on a layer whose thousandth drawing operation
+    // fails, as a surface in trouble would, with "invalid argument".
+    await page.evaluate(() => Module._hd_start_failing(window.devicePixelRatio, 1000, -5));
     await fullSpeed(page);
-    // The thousandth drawing operation of the next command fails, as a
-    // surface in trouble would, with "invalid argument".
-    await page.evaluate(() => Module._hd_inject_fault(1000, -5));
     await page.click('#CmdMysght');
     await page.waitForFunction(() => document.getElementById('error').open);
     const dialog = await page.evaluate(() => ({

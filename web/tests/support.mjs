@@ -13,11 +13,10 @@ import puppeteer from 'puppeteer-core';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const webDir = resolve(root, process.env.HANDDRAW_WEB_DIR ?? 'build/web');
+// The same page with the test build of the module: traces, timings, the
+// operation count and a failing layer, which the shipped module leaves out.
+export const testWebDir = resolve(webDir, '../web-test');
 export const nativeBuild = resolve(root, process.env.HANDDRAW_NATIVE_BUILD ?? 'build/release');
-
-// The program's states, as its frame function answers.
-export const IDLE = 0;
-export const BUSY = 1;
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -31,7 +30,8 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-export async function startServer() {
+// Serves `dir` (the shipped page unless told) under /app/.
+export async function startServer(dir = webDir) {
   const outside = [];
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -40,9 +40,9 @@ export async function startServer() {
       response.writeHead(404).end();
       return;
     }
-    const file = normalize(join(webDir, path.slice('/app/'.length) || 'index.html'));
+    const file = normalize(join(dir, path.slice('/app/'.length) || 'index.html'));
     try {
-      if (!file.startsWith(webDir) || !statSync(file).isFile()) {
+      if (!file.startsWith(dir) || !statSync(file).isFile()) {
         throw new Error('not a file');
       }
       response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
@@ -141,10 +141,9 @@ export async function pressAndFinish(page, name) {
 export async function untilIdle(page) {
   const frames = await page.evaluate(() => handdrawStats.frames);
   await page.waitForFunction(
-    (after, idle) => handdrawStats.frames > after && page.state === idle,
+    (after) => handdrawStats.frames > after && page.state === page.states.idle,
     { polling: 'raf', timeout: 60000 },
     frames,
-    IDLE,
   );
 }
 

@@ -1,0 +1,102 @@
+#include "session.hpp"
+
+#include <new>
+#include <string>
+#include <utility>
+
+#include "figures/figures.hpp"
+#include "window_description.hpp"
+
+namespace handdraw {
+
+std::string_view Session::stateName(State state) {
+  switch (state) {
+    case State::Idle:
+      return "idle";
+    case State::Busy:
+      return "busy";
+    case State::Ended:
+      return "ended";
+    case State::EndedByError:
+      return "endedByError";
+  }
+  return {};
+}
+
+Session::Session(Options options)
+    : options_(std::move(options)),
+      layer_(0, 0),
+      wrapped_(options_.wrapLayer ? options_.wrapLayer(layer_) : nullptr),
+      runner_(wrapped_ ? *wrapped_ : static_cast<Surface&>(layer_), options_.figures) {
+  runner_.setOpsPerSecond(options_.opsPerSecond, options_.clock());
+}
+
+void Session::fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, double ratio) {
+  const LayerSize size = layerSizeFor(deviceWidth, deviceHeight, ratio);
+  try {
+    if (ratio != layer_.ratio()) {
+      // Drawings made for other device pixels are lost with the old scale.
+      layer_.rescale(size.width, size.height, ratio);
+      resized_ = {0, 0, size.width, size.height};
+    } else {
+      layer_.resize(size.width, size.height);
+    }
+  } catch (const std::bad_alloc&) {
+    if (!runner_.ended()) {
+      runner_.fail(RuntimeError::of(RuntimeError::kOutOfMemory));
+    }
+  }
+}
+
+void Session::pixelsLost(const PixelRect& region) { layer_.erase(region); }
+
+Session::Change Session::press(Command command) {
+  runner_.submit(command, options_.clock());
+  return takeChange();
+}
+
+Session::Change Session::frame() {
+  runner_.advance(options_.clock());
+  return takeChange();
+}
+
+std::int64_t Session::drawNow(std::int64_t operations) {
+  return runner_.advanceBy(operations, options_.clock());
+}
+
+Session::Change Session::takeChange() {
+  Change change;
+  change.dirty = std::exchange(resized_, {}).united(layer_.takeDirty());
+  const State now = state();
+  if (now != shown_) {
+    shown_ = now;
+    change.state = now;
+  }
+  return change;
+}
+
+void Session::setOpsPerSecond(std::int64_t opsPerSecond) {
+  runner_.setOpsPerSecond(opsPerSecond, options_.clock());
+}
+
+Session::State Session::state() const {
+  if (runner_.ended()) {
+    return runner_.error() ? State::EndedByError : State::Ended;
+  }
+  return runner_.busy() ? State::Busy : State::Idle;
+}
+
+std::string Session::programName() {
+  const std::string_view caption = ui::kCaption;
+  return std::string(caption.substr(0, caption.find(' ')));
+}
+
+std::string Session::errorMessage() const {
+  const auto& error = runner_.error();
+  if (!error) {
+    return {};
+  }
+  return "运行时错误 '" + std::to_string(error->number()) + "':\n\n" + error->text();
+}
+
+}  // namespace handdraw

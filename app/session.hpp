@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command_runner.hpp"
+#include "commands.hpp"
+#include "surface/raster_surface.hpp"
+#include "surface/runtime_error.hpp"
+#include "surface/surface.hpp"
+
+namespace handdraw {
+
+// What a run of the program is, whatever shows it: the drawing layer and the
+// rule that sizes it, the commands and the pen, the state the user sees, and
+// the words of a run-time error. The desktop window and the web page are
+// shells around one Session: they hand it clicks and display frames, and
+// show what it says changed.
+//
+// It knows no toolkit and no browser: it compiles natively and to
+// WebAssembly alike.
+class Session {
+ public:
+  using Clock = CommandRunner::Clock;
+
+  // What the user sees of the program. Busy shows as the busy cursor: clicks
+  // and a close request wait their turn.
+  enum class State : std::uint8_t { Idle, Busy, Ended, EndedByError };
+  // Each state's name, for the page to read rather than restate.
+  static std::string_view stateName(State state);
+
+  // What a session is made of. Each part has the program's own default; a
+  // test or a tool passes another where it needs to reach a fault or time.
+  struct Options {
+    std::int64_t opsPerSecond = PenPace::kOpsPerSecond;
+    CommandRunner::FigureSource figures = makeFigure;
+    // Wraps the drawing layer: the commands draw through what it returns.
+    std::function<std::unique_ptr<Surface>(Surface& layer)> wrapLayer;
+    std::function<Clock::time_point()> clock = [] { return Clock::now(); };
+  };
+
+  // What changed since the shell last asked: the state, if it changed, and
+  // the part of the layer (device pixels) to show again.
+  struct Change {
+    std::optional<State> state;
+    PixelRect dirty;
+  };
+
+  explicit Session(Options options);
+  Session() : Session(Options{}) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  Session(Session&&) = delete;
+  Session& operator=(Session&&) = delete;
+  ~Session() = default;
+
+  // The shell's window is this many device pixels at a device pixel ratio:
+  // the layer covers the part of it a figure can reach. At a new ratio the
+  // drawings made for the old pixels are gone. When the memory for the
+  // layer cannot be had, the program ends with its run-time error.
+  void fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, double ratio);
+  // The window system discarded the window's pixels in this region (device
+  // pixels): the drawings there are gone.
+  void pixelsLost(const PixelRect& region);
+
+  // A button's Click, or a close request (Exit).
+  Change press(Command command);
+  // A display frame: draws what the pen's pace allows by now.
+  Change frame();
+  // Draws up to this many operations of the figure under way now, whatever
+  // the pace; returns how many ran. Changes are taken as after a frame.
+  std::int64_t drawNow(std::int64_t operations);
+  // What changed since it was last taken.
+  Change takeChange();
+
+  // The pen's pace in operations per second; 0 draws each figure in one go.
+  void setOpsPerSecond(std::int64_t opsPerSecond);
+  [[nodiscard]] std::int64_t opsPerSecond() const { return runner_.opsPerSecond(); }
+
+  [[nodiscard]] State state() const;
+  // Frames are needed while a figure is being drawn.
+  [[nodiscard]] bool drawing() const { return runner_.drawing(); }
+  [[nodiscard]] const RasterSurface& layer() const { return layer_; }
+  // The commands carried out so far, in order.
+  [[nodiscard]] const std::vector<Command>& history() const { return runner_.history(); }
+  // Operations the figure under way has made so far; -1 when none runs.
+  [[nodiscard]] std::int64_t figureOperations() const { return runner_.figureOperations(); }
+
+  // The program's name, as its error reports are titled: the caption's
+  // first word.
+  static std::string programName();
+  // The report of the run-time error that ended the program, its number
+  // and text; empty unless one did.
+  [[nodiscard]] std::string errorMessage() const;
+  [[nodiscard]] const std::optional<RuntimeError>& error() const { return runner_.error(); }
+
+ private:
+  Options options_;
+  RasterSurface layer_;
+  std::unique_ptr<Surface> wrapped_;
+  CommandRunner runner_;
+  State shown_ = State::Idle;  // the state the shell was last told
+  PixelRect resized_;          // the layer was made anew: show all of it
+};
+
+}  // namespace handdraw
