@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,7 +37,11 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/
 }  // namespace
 
 int main(int argc, char** argv) {
-  switch (handdraw::readCommandLine(argc, argv).action) {
+  const handdraw::CommandLine line = handdraw::readCommandLine(argc, argv);
+  switch (line.action) {
+    case handdraw::CommandLine::Action::UsageError:
+      std::fprintf(stderr, "handdraw: %s\n%s", line.problem.c_str(), handdraw::usage().c_str());
+      return 2;
     case handdraw::CommandLine::Action::PrintHelp:
       std::fputs(handdraw::usage().c_str(), stdout);
       return 0;
@@ -54,14 +57,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Started: the toolkit's own messages go out as usual again.
   qInstallMessageHandler(nullptr);
-
-  // The toolkit took out the options it understood; whatever is left is not
-  // the program's either.
-  if (const QStringList rest = QCoreApplication::arguments().mid(1); !rest.isEmpty()) {
-    std::fprintf(stderr, "handdraw: unknown argument '%s' (see handdraw --help)\n",
-                 rest.first().toLocal8Bit().constData());
-    return 2;
-  }
 
   handdraw::Form1 window;
   window.show();
