@@ -1,7 +1,9 @@
-// handdraw-pace-check: draws each figure in a real window at the pen's own
-// pace and reports how long it took against operations / 150000, and how much
-// CPU time the program used meanwhile and while idle afterwards.
-// Exits 1 if a figure is off by more than 3% or uses more than 10% CPU.
+// handdraw-pace-check [WIDTHxHEIGHT] [FIGURE]: draws each figure (or only
+// the one named) in a real window at the pen's own pace and reports how long
+// it took against operations / 150000, and how much CPU time the program used
+// meanwhile and while idle afterwards. The window is 820x560 unless given
+// (QT_SCALE_FACTOR sets the scale). Exits 1 if a figure is off by more than
+// 3% or uses more than 10% CPU.
 
 #include <sys/resource.h>
 
@@ -48,14 +50,19 @@ void wait(int ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line, so that a script watching the output sees each step.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   QApplication app(argc, argv);
-  // handdraw-pace-check [WIDTHxHEIGHT]: the window's size, 820x560 unless
-  // given (QT_SCALE_FACTOR sets the scale).
   int width = 820;
   int height = 560;
-  if (argc == 2 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
-    std::fprintf(stderr, "usage: handdraw-pace-check [WIDTHxHEIGHT]\n");
-    return 2;
+  std::optional<handdraw::FigureId> only;
+  for (int i = 1; i < argc; ++i) {
+    if (const auto id = handdraw::figureIdFromName(argv[i])) {
+      only = id;
+    } else if (std::sscanf(argv[i], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "usage: handdraw-pace-check [WIDTHxHEIGHT] [FIGURE]\n");
+      return 2;
+    }
   }
   handdraw::Form1 window;
   window.resize(width, height);
@@ -71,7 +78,8 @@ int main(int argc, char** argv) {
   };
   std::vector<Figure> figures;
   for (const auto& control : handdraw::ui::kControls) {
-    if (const auto id = control.command ? handdraw::figureOf(*control.command) : std::nullopt) {
+    const auto id = control.command ? handdraw::figureOf(*control.command) : std::nullopt;
+    if (id && (!only || *only == *id)) {
       figures.push_back(
           {*id, window.findChild<QPushButton*>(QString::fromUtf8(
                     control.name.data(), static_cast<qsizetype>(control.name.size())))});

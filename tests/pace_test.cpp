@@ -10,7 +10,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(PenPace, OperationsFollowPenTimeAndAStallOnlyPausesThePen) {
+// Late frames catch up what the clock says is due; a stop longer than a
+// second pauses the pen for its whole length.
+TEST(PenPace, LateFramesCatchUpAndALongStopPausesThePen) {
   PenPace pace;
   const auto t0 = PenPace::Clock::time_point{} + 1h;
   pace.start(t0);
@@ -22,9 +24,12 @@ TEST(PenPace, OperationsFollowPenTimeAndAStallOnlyPausesThePen) {
       {0ms, 0},
       {16ms, 2400},  // one frame: 150000 x 0.016
       {32ms, 4800},
-      {1032ms, 4800 + 15000},  // a one-second stall advances 100 ms of pen time only
-      {1048ms, 4800 + 15000 + 2400},
-      {1048ms, 4800 + 15000 + 2400},  // no time, no operations
+      {752ms, 4800 + 108000},           // 720 ms late: all of it is drawn now
+      {1752ms, 4800 + 108000 + 150000}, // a whole second late: still caught up
+      {1768ms, 262800 + 2400},
+      {4768ms, 262800 + 2400},          // stopped for three seconds: paused
+      {4784ms, 262800 + 4800},          // and on from where it stopped
+      {4784ms, 262800 + 4800},          // no time, no operations
   };
   for (const Step& s : steps) {
     EXPECT_EQ(pace.due(t0 + s.at), s.due) << s.at.count() << " ms";
