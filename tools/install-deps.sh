@@ -25,23 +25,53 @@ if [ "${1:-}" = web ]; then
   command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
 
+# A package counts as present only once it is fully configured. One that is
+# installed but not yet configured (an install that was interrupted, or
+# triggers still pending) is finished by dpkg --configure -a, not installed
+# again.
 missing=""
+unfinished=""
 for p in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  # The last word is the state: installed, or how far an install got.
+  case $status in
+    *" installed") ;;
+    "" | *" not-installed" | *" config-files" | *" half-installed") missing="$missing $p" ;;
+    *) unfinished="$unfinished $p" ;;
+  esac
 done
-[ -z "$missing" ] && exit 0
+[ -z "$missing$unfinished" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=""
 elif command -v sudo >/dev/null 2>&1; then
   as_root="sudo"
 else
-  echo "install-deps: need root (or sudo) to install:$missing" >&2
+  echo "install-deps: need root (or sudo) to install:$missing$unfinished" >&2
   exit 1
 fi
-echo "install-deps: installing$missing"
-$as_root apt-get update -qq
+
+# Another package manager (unattended upgrades on a fresh desktop, say) may
+# hold the package lock: apt waits for it, up to ten minutes, rather than fail.
+lock_wait=600
+if [ -n "$unfinished" ]; then
+  echo "install-deps: finishing the install of$unfinished"
+  # dpkg itself does not wait for the lock: ask again until it is free.
+  waited=0
+  until out=$($as_root dpkg --configure -a 2>&1); do
+    case $out in
+      *lock*)
+        [ "$waited" -eq 0 ] && echo "install-deps: waiting for another package manager to finish"
+        waited=$((waited + 5))
+        [ "$waited" -le "$lock_wait" ] || { echo "$out" >&2; exit 1; }
+        sleep 5 ;;
+      *) echo "$out" >&2; exit 1 ;;
+    esac
+  done
+fi
+[ -z "$missing" ] && exit 0
+echo "install-deps: installing$missing (waiting first, up to ten minutes, while another package manager holds the lock)"
+apt_get="$as_root apt-get -o DPkg::Lock::Timeout=$lock_wait"
+$apt_get update -qq
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing
+DEBIAN_FRONTEND=noninteractive $apt_get install -y -qq --no-install-recommends $missing
