@@ -10,6 +10,11 @@ import subprocess
 import sys
 import time
 
+# Like the other tests of the real window, it needs an X display.
+if not os.environ.get("DISPLAY"):
+    print("no X display: skipped")
+    sys.exit(77)
+
 try:
     import pyatspi
 except ImportError:
