@@ -15,5 +15,10 @@ XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket"
 weston_pid=$!
 timeout 10 sh -c "until [ -S '$runtime/$socket' ]; do sleep 0.1; done" ||
   { cat "$runtime/weston.log"; echo "FAIL: weston did not start"; exit 1; }
+# The window draws into shared memory, as on any compositor; Qt's EGL client
+# integration would only load a graphics driver (Mesa's, where it is
+# installed) that leaks inside itself under LeakSanitizer. Asking for "shm"
+# keeps Qt off that path: it says it found no such plugin, and uses shared
+# memory.
 env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
-  "$tests"
+  QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm "$tests"
