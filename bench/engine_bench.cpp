@@ -5,8 +5,12 @@
 //                               raster surface, as the window runs it
 //   BM_Coordinates/<figure>     the same loops and arithmetic, each point only
 //                               folded into a checksum: the floor
-//   BM_QPainterPoints/<figure>  the same operations drawn with QPainter on a
-//                               QImage, one drawPoint per point
+//   BM_Replay/<figure>/raster   the figure's recorded operation stream drawn
+//   BM_Replay/<figure>/qpainter on the raster surface, and with QPainter on a
+//                               QImage (one drawPoint per point, the pen set
+//                               only when the colour or the width changes):
+//                               the same work for each library, without the
+//                               figure's arithmetic
 
 #include <benchmark/benchmark.h>
 
@@ -15,12 +19,14 @@
 #include <QPen>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "figures/figures.hpp"
 #include "figures/numeric.hpp"
 #include "floor_loops.hpp"
 #include "surface/colour.hpp"
 #include "surface/raster_surface.hpp"
+#include "test_support.hpp"
 
 namespace handdraw {
 namespace {
@@ -31,10 +37,10 @@ constexpr int kAreaHeight = 700;
 // Qt's drawing code uses AVX and may leave the upper halves of the vector
 // registers dirty. The figures' SSE arithmetic that follows (sine and
 // cosine above all) then runs up to 20 times slower on many x86 cores, until
-// a vzeroupper. Every case starts clean, and the QPainter case cleans up
-// after each point, so that each case measures its own work, in any order.
-// The window shows no such toll: in handdraw-live-bench, which paints and
-// then draws each frame, an operation costs what it costs in BM_Render.
+// a vzeroupper. Every case starts clean, so that each case measures its own
+// work, in any order. The window shows no such toll: in
+// handdraw-live-bench, which paints and then draws each frame, an operation
+// costs what it costs in BM_Render.
 void cleanVectorState() {
 #if defined(__x86_64__)
   static const bool avx = __builtin_cpu_supports("avx") != 0;
@@ -113,56 +119,79 @@ void BM_Sequence(benchmark::State& state, FigureId id) {
   }
 }
 
-// ---------------------------------------------------------------- QPainter
+// ------------------------------------------------------ the same work
 
-// The surface a typical Qt program would write: one drawPoint per point.
+// The surface a careful Qt program would write: one drawPoint per point, the
+// pen made again only when the colour or the width changes.
 class QPainterSurface final : public Surface {
  public:
   explicit QPainterSurface(QImage& image) : painter_(&image) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setBrush(Qt::NoBrush);
   }
   Status DrawWidth(std::int16_t width) override {
     width_ = width;
     return kOk;
   }
   Status PSet(std::int16_t /*flags*/, float x, float y, Colour colour) override {
-    painter_.setPen(QPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)), width_,
-                         Qt::SolidLine, Qt::RoundCap));
+    usePen(colour);
     painter_.drawPoint(QPointF(x / 15.0, y / 15.0));
-    cleanVectorState();
     return kOk;
   }
   Status Line(std::int16_t /*flags*/, float x1, float y1, float x2, float y2,
               Colour colour) override {
-    painter_.setPen(QPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)), width_));
-    painter_.setBrush(Qt::NoBrush);
+    usePen(colour);
     painter_.drawRect(QRectF(QPointF(x1 / 15.0, y1 / 15.0), QPointF(x2 / 15.0, y2 / 15.0)));
     return kOk;
   }
   Status Circle(std::int16_t /*flags*/, float x, float y, float radius, Colour colour,
                 float /*start*/, float /*end*/, float /*aspect*/) override {
-    painter_.setPen(QPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)), width_,
-                         Qt::SolidLine, Qt::RoundCap));
+    usePen(colour);
     painter_.drawEllipse(QPointF(x / 15.0, y / 15.0), radius / 15.0, radius / 15.0);
     return kOk;
   }
   Status Cls() override { return kOk; }
 
  private:
+  void usePen(Colour colour) {
+    if (colour != penColour_ || width_ != penWidth_) {
+      painter_.setPen(QPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)), width_,
+                           Qt::SolidLine, Qt::RoundCap));
+      penColour_ = colour;
+      penWidth_ = width_;
+    }
+  }
+
   QPainter painter_;
   int width_ = 1;
+  int penWidth_ = 0;
+  Colour penColour_ = 0;
 };
 
-void BM_QPainterPoints(benchmark::State& state, FigureId id) {
+enum class Library { Raster, QPainter };
+
+void BM_Replay(benchmark::State& state, FigureId id, Library library) {
+  const std::vector<DrawOp> ops = testing::record(makeFigure(id));
   cleanVectorState();
+  RasterSurface raster(kAreaWidth, kAreaHeight);
   QImage image(kAreaWidth, kAreaHeight, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   for (auto _ : state) {
     static_cast<void>(_);
-    QPainterSurface surface(image);
-    makeFigure(id).run(surface);
+    if (library == Library::Raster) {
+      for (const DrawOp& o : ops) {
+        apply(raster, o);
+      }
+    } else {
+      QPainterSurface painter(image);
+      for (const DrawOp& o : ops) {
+        apply(painter, o);
+      }
+    }
   }
+  benchmark::DoNotOptimize(raster.bits());
   benchmark::DoNotOptimize(image.constBits());
+  cleanVectorState();
 }
 
 BENCHMARK_CAPTURE(BM_Render, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
@@ -174,9 +203,18 @@ BENCHMARK_CAPTURE(BM_Sequence, scanning, FigureId::Scanning)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Coordinates, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Coordinates, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Coordinates, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_QPainterPoints, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_QPainterPoints, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_QPainterPoints, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, sketch/raster, FigureId::Sketch, Library::Raster)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, sketch/qpainter, FigureId::Sketch, Library::QPainter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, radiating/raster, FigureId::Radiating, Library::Raster)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, radiating/qpainter, FigureId::Radiating, Library::QPainter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, scanning/raster, FigureId::Scanning, Library::Raster)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, scanning/qpainter, FigureId::Scanning, Library::QPainter)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace handdraw
