@@ -16,11 +16,12 @@ namespace {
 // value, and those that stand alone. Each may also be written with two
 // dashes, and those with a value as -option=value.
 constexpr std::array<std::string_view, 13> kToolkitOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "name"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "name"};
 constexpr std::array<std::string_view, 9> kToolkitOptionsAlone = {
-    "reverse", "widgetcount", "nograb", "dograb", "sync", "qmljsdebugger", "dialogs", "fontengine",
-    "testability"};
+    "reverse",       "widgetcount", "nograb",     "dograb",     "sync",
+    "qmljsdebugger", "dialogs",     "fontengine", "testability"};
 
 template <std::size_t N>
 bool among(const std::array<std::string_view, N>& names, std::string_view name) {

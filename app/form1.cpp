@@ -4,14 +4,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -32,25 +33,45 @@ QString qstr(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The regular-script faces that stand in for the labels' face where it is
-// missing. Registered once per process, however many windows there are.
-void registerLabelFaceSubstitutes() {
+// The program's own faces (see kLabelFace), registered once per process,
+// however many windows there are, before any caption is drawn.
+void registerFaces() {
   static const bool registered = [] {
-    QStringList substitutes;
-    for (const std::string_view face : ui::kLabelFaceSubstitutes) {
-      substitutes << qstr(face);
+    for (const char* face : {":/handdraw/faces/label.ttf", ":/handdraw/faces/button.ttf"}) {
+      if (QFontDatabase::addApplicationFont(QString::fromLatin1(face)) < 0) {
+        qWarning("handdraw: the built-in face %s could not be loaded", face);
+      }
     }
-    QFont::insertSubstitutions(qstr(ui::kLabelFace), substitutes);
     return true;
   }();
   static_cast<void>(registered);
 }
 
-// A label that fills its rectangle with its back colour itself. Declared
-// opaque (autoFillBackground), a label is skipped by the toolkit when the
-// window beneath it repaints a region, and the window's paint then covers its
-// text; painting the back colour here keeps it both opaque and repainted.
-class BackFilledLabel final : public QLabel {
+// A caption in one of the program's faces. Drawn from the outlines alone,
+// without hinting or subpixel colour, so that the machine's font settings do
+// not change its pixels either.
+QFont captionFont(std::string_view face, QFont font) {
+  font.setFamilies({qstr(face)});
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  return font;
+}
+
+// A label that paints itself: its back colour over its whole rectangle, and
+// its caption at the top left, bold.
+//
+// Declared opaque (autoFillBackground), a label is skipped by the toolkit
+// when the window beneath it repaints a region, and the window's paint then
+// covers its text; painting the back colour here keeps it both opaque and
+// repainted.
+//
+// The regular-script face has no bold. The toolkit would make its glyphs
+// bolder only where it draws them from its glyph cache (up to 64 device
+// pixels), and draw larger ones thin from their outlines: Label1 from a
+// scale of 2 on, the others from 3. So the caption is drawn from its
+// outlines at every size, and made bold by tracing them with a pen 1/24 of
+// the size wide, as the font engine's own bold would.
+class CaptionLabel final : public QLabel {
  public:
   using QLabel::QLabel;
 
@@ -58,40 +79,17 @@ class BackFilledLabel final : public QLabel {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    painter.end();
-    QLabel::paintEvent(event);
+    QFont regular = font();
+    regular.setWeight(QFont::Normal);
+    QPainterPath caption;
+    caption.addText(0, QFontMetricsF(regular).ascent(), regular, text());
+    const QColor ink = palette().color(QPalette::WindowText);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(caption, ink);
+    painter.strokePath(
+        caption, QPen(ink, regular.pixelSize() / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   }
 };
-
-// Where the caption's ink ends, drawn in a font at the top-left of a label:
-// the line's top is the label's top, and its baseline lies one line ascent
-// below, the tallest ascent of the faces that the text falls back to.
-QRect inkOf(const QString& text, const QFont& font) {
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  const QTextLine line = layout.createLine();
-  layout.endLayout();
-  const QRect ink = QFontMetrics(font).tightBoundingRect(text);
-  return ink.translated(0, static_cast<int>(std::ceil(line.ascent())));
-}
-
-// The labels are laid out for a regular-script face. Where another face
-// stands in, its glyphs may need more room (a taller ascent, wider Latin
-// letters): the caption is then set a pixel smaller at a time until no glyph
-// is clipped. The labels keep their places, so they never cover each other
-// or the buttons; with the intended face every glyph fits and nothing
-// changes.
-void fitCaption(QLabel* label) {
-  QFont font = label->font();
-  while (font.pixelSize() > 1) {
-    const QRect ink = inkOf(label->text(), font);
-    if (ink.bottom() < label->height() && ink.right() < label->width()) {
-      break;
-    }
-    font.setPixelSize(font.pixelSize() - 1);
-  }
-  label->setFont(font);
-}
 
 // A push button that Return and keypad Enter press as Space does, although
 // none of the buttons is the window's default button.
@@ -154,15 +152,15 @@ Form1::Form1(Session::Options options, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(ui::px(ui::kClientWidthTwips), ui::px(ui::kClientHeightTwips));
 
-  registerLabelFaceSubstitutes();
+  registerFaces();
   std::vector<std::pair<int, QPushButton*>> buttons;
   for (const ui::Control& c : ui::kControls) {
     const QRect geometry(ui::px(c.left), ui::px(c.top), ui::px(c.width), ui::px(c.height));
     if (c.kind == ui::ControlKind::Label) {
-      auto* label = new BackFilledLabel(qstr(c.caption), this);
+      auto* label = new CaptionLabel(qstr(c.caption), this);
       label->setObjectName(qstr(c.name));
       label->setGeometry(geometry);
-      QFont font(qstr(ui::kLabelFace));
+      QFont font = captionFont(ui::kLabelFace, label->font());
       font.setPixelSize(c.fontPixels);
       font.setWeight(QFont::Bold);
       label->setFont(font);
@@ -173,12 +171,13 @@ Form1::Form1(Session::Options options, QWidget* parent)
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFocusPolicy(Qt::NoFocus);
       label->setTextFormat(Qt::PlainText);
-      fitCaption(label);
       continue;
     }
     auto* button = new CommandButton(qstr(c.caption), this);
     button->setObjectName(qstr(c.name));
     button->setGeometry(geometry);
+    // The desktop's button size and weight, in the program's face.
+    button->setFont(captionFont(ui::kButtonFace, button->font()));
     button->setAutoDefault(false);
     button->setDefault(false);
     if (c.command) {

@@ -23,11 +23,11 @@ constexpr Colour kBackColour = rgb(0, 128, 0);
 constexpr int kClientWidthTwips = 4680;
 constexpr int kClientHeightTwips = 3195;
 
-// The face the labels ask for, and the regular-script faces that stand in
-// for it where it is not installed, best first.
-constexpr std::string_view kLabelFace = "楷体_GB2312";
-constexpr std::array<std::string_view, 2> kLabelFaceSubstitutes = {"AR PL KaitiM GB",
-                                                                   "AR PL UKai CN"};
+// The faces the captions are drawn in, built into the program so that they
+// look the same on every machine: a regular-script face standing in for the
+// labels' 楷体_GB2312, and a face for the buttons' captions.
+constexpr std::string_view kLabelFace = "Handdraw Kai";
+constexpr std::string_view kButtonFace = "Handdraw Sans";
 
 enum class ControlKind { Label, PushButton };
 

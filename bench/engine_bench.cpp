@@ -203,17 +203,17 @@ BENCHMARK_CAPTURE(BM_Sequence, scanning, FigureId::Scanning)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Coordinates, sketch, FigureId::Sketch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Coordinates, radiating, FigureId::Radiating)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Coordinates, scanning, FigureId::Scanning)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Replay, sketch/raster, FigureId::Sketch, Library::Raster)
+BENCHMARK_CAPTURE(BM_Replay, sketch / raster, FigureId::Sketch, Library::Raster)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Replay, sketch/qpainter, FigureId::Sketch, Library::QPainter)
+BENCHMARK_CAPTURE(BM_Replay, sketch / qpainter, FigureId::Sketch, Library::QPainter)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Replay, radiating/raster, FigureId::Radiating, Library::Raster)
+BENCHMARK_CAPTURE(BM_Replay, radiating / raster, FigureId::Radiating, Library::Raster)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Replay, radiating/qpainter, FigureId::Radiating, Library::QPainter)
+BENCHMARK_CAPTURE(BM_Replay, radiating / qpainter, FigureId::Radiating, Library::QPainter)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Replay, scanning/raster, FigureId::Scanning, Library::Raster)
+BENCHMARK_CAPTURE(BM_Replay, scanning / raster, FigureId::Scanning, Library::Raster)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Replay, scanning/qpainter, FigureId::Scanning, Library::QPainter)
+BENCHMARK_CAPTURE(BM_Replay, scanning / qpainter, FigureId::Scanning, Library::QPainter)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

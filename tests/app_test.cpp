@@ -34,10 +34,6 @@
 namespace handdraw {
 namespace {
 
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QColor qc(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
 
 bool busy(const Form1& window) { return window.session().state() == Session::State::Busy; }
@@ -100,11 +96,8 @@ TEST(WindowDescription, ControlsAreAsDescribed) {
       ASSERT_NE(label, nullptr);
       EXPECT_EQ(label->text(), QString::fromUtf8(e.caption));
       const QFontInfo info(label->font());
-      // The asked-for face, or one of the regular-script faces standing in.
-      EXPECT_TRUE(info.family() == qs(ui::kLabelFace) ||
-                  info.family() == qs(ui::kLabelFaceSubstitutes[0]) ||
-                  info.family() == qs(ui::kLabelFaceSubstitutes[1]))
-          << info.family().toStdString();
+      // The program's own regular-script face, at the described size.
+      EXPECT_EQ(info.family(), QStringLiteral("Handdraw Kai"));
       EXPECT_EQ(info.pixelSize(), e.fontPixels);
       EXPECT_EQ(label->font().weight(), QFont::Bold);
       EXPECT_FALSE(label->font().italic());
@@ -119,22 +112,18 @@ TEST(WindowDescription, ControlsAreAsDescribed) {
       EXPECT_FALSE(b->text().contains(QLatin1Char('&')));
       EXPECT_FALSE(b->isDefault());
       EXPECT_FALSE(b->autoDefault());
-      EXPECT_EQ(b->font(), defaultButtonFont);
+      // The desktop's button size and weight, in the program's own face.
+      EXPECT_EQ(QFontInfo(b->font()).family(), QStringLiteral("Handdraw Sans"));
+      EXPECT_EQ(b->font().pointSizeF(), defaultButtonFont.pointSizeF());
+      EXPECT_EQ(b->font().weight(), defaultButtonFont.weight());
     }
   }
 }
 
-// Run with the regular-script face and with a fontconfig that offers only
-// another CJK face: no glyph of a caption is ever clipped by its label.
+// The program's own face fits every caption in its label at the described
+// size: no glyph is clipped.
 TEST(WindowLabels, EveryGlyphOfACaptionLiesInsideItsLabel) {
   Form1 window;
-  // The run on a machine without the regular-script face makes sure of it,
-  // so that it cannot pass on the intended face by mistake.
-  if (qEnvironmentVariableIsSet("HANDDRAW_NO_KAI_FACE")) {
-    for (const std::string_view face : ui::kLabelFaceSubstitutes) {
-      EXPECT_FALSE(QFontDatabase::hasFamily(qs(face))) << face;
-    }
-  }
   for (const char* name : {"Label1", "Label2", "Label3"}) {
     SCOPED_TRACE(name);
     auto* label = window.findChild<QLabel*>(name);
@@ -169,6 +158,25 @@ TEST(WindowLabels, EveryGlyphOfACaptionLiesInsideItsLabel) {
   EXPECT_EQ(label2, QRect(72, 504, 121, 25));
   EXPECT_EQ(label3, QRect(208, 504, 97, 25));
   EXPECT_EQ(window.findChild<QLabel*>("Label1")->geometry(), QRect(72, 448, 225, 33));
+}
+
+// The labels and buttons as drawn: written to the file HANDDRAW_CAPTIONS_PNG
+// names, for faces_everywhere.sh to compare across machines' fonts.
+TEST(WindowFaces, CaptionsAreDrawnInTheProgramsOwnFaces) {
+  Form1 window;
+  window.resize(820, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(50);
+  // Below the photograph: the three labels and the five buttons.
+  const QImage captions = window.grab(QRect(0, 440, 820, 120)).toImage();
+  EXPECT_EQ(QFontInfo(window.findChild<QLabel*>("Label1")->font()).family(),
+            QStringLiteral("Handdraw Kai"));
+  EXPECT_EQ(QFontInfo(window.findChild<QPushButton*>("CmdWsyg")->font()).family(),
+            QStringLiteral("Handdraw Sans"));
+  if (const QString file = qEnvironmentVariable("HANDDRAW_CAPTIONS_PNG"); !file.isEmpty()) {
+    ASSERT_TRUE(captions.save(file));
+  }
 }
 
 TEST(WindowDescription, WindowSettings) {

@@ -24,12 +24,12 @@ TEST(PenPace, LateFramesCatchUpAndALongStopPausesThePen) {
       {0ms, 0},
       {16ms, 2400},  // one frame: 150000 x 0.016
       {32ms, 4800},
-      {752ms, 4800 + 108000},           // 720 ms late: all of it is drawn now
-      {1752ms, 4800 + 108000 + 150000}, // a whole second late: still caught up
+      {752ms, 4800 + 108000},            // 720 ms late: all of it is drawn now
+      {1752ms, 4800 + 108000 + 150000},  // a whole second late: still caught up
       {1768ms, 262800 + 2400},
-      {4768ms, 262800 + 2400},          // stopped for three seconds: paused
-      {4784ms, 262800 + 4800},          // and on from where it stopped
-      {4784ms, 262800 + 4800},          // no time, no operations
+      {4768ms, 262800 + 2400},  // stopped for three seconds: paused
+      {4784ms, 262800 + 4800},  // and on from where it stopped
+      {4784ms, 262800 + 4800},  // no time, no operations
   };
   for (const Step& s : steps) {
     EXPECT_EQ(pace.due(t0 + s.at), s.due) << s.at.count() << " ms";

@@ -15,7 +15,14 @@ for f in ./usr/bin/handdraw ./usr/share/man/man1/handdraw.1.gz ./usr/share/doc/h
          ./usr/share/doc/handdraw/changelog.gz; do
   grep -q " $f\$" "$work/contents" || { echo "FAIL: $f is not in the package"; exit 1; }
 done
-dpkg-deb -f "$deb" Recommends | grep -q 'fonts-arphic-ukai' || { echo "FAIL: no Kai face recommended"; exit 1; }
+# The faces are built in: no font package is asked for, and their licences
+# are shipped.
+if dpkg-deb -f "$deb" Depends Recommends | grep -q 'fonts-'; then
+  echo "FAIL: a font package is asked for"; exit 1
+fi
+for f in ./usr/share/doc/handdraw/faces/AR-PL-KaitiM-GB ./usr/share/doc/handdraw/faces/Droid-Sans-Fallback; do
+  grep -q " $f\$" "$work/contents" || { echo "FAIL: $f is not in the package"; exit 1; }
+done
 lintian --pedantic --display-info "$deb" > "$work/lintian" 2>&1
 cat "$work/lintian"
 if grep -E '^(E|W): ' "$work/lintian"; then

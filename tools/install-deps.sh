@@ -3,21 +3,21 @@
 # if any is missing. Runs apt-get as root, or through sudo.
 #
 #   sh tools/install-deps.sh        the desktop program, its tools and tests
-#   sh tools/install-deps.sh web    and the web edition: emscripten, fonttools,
-#                                   and for its tests chromium, node and npm
+#   sh tools/install-deps.sh web    and the web edition: emscripten, and for
+#                                   its tests chromium, node and npm
 set -eu
 
 packages="
   cmake ninja-build g++ pkg-config clang-tidy clang-format shellcheck
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev libjpeg-dev
-  fonts-arphic-gkai00mp fonts-arphic-ukai fonts-droid-fallback fonts-dejavu-core
+  fonts-arphic-gkai00mp fonts-droid-fallback fonttools fonts-dejavu-core
   python3 xvfb xauth xdotool x11-utils imagemagick openbox wmctrl weston qt6-wayland
   dbus python3-pyatspi at-spi2-core
   desktop-file-utils appstream binutils-mingw-w64-x86-64 strace lintian man-db
 "
 if [ "${1:-}" = web ]; then
-  packages="$packages emscripten fonttools chromium"
+  packages="$packages emscripten chromium"
   # The web edition's tests run under node and get their npm packages with
   # npm. A machine may have both from elsewhere than Debian (NodeSource, say):
   # Debian's own are installed only where there are none.

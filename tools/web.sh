@@ -7,7 +7,7 @@
 #   python3 -m http.server -d build/web 8000    # then open http://localhost:8000/
 #
 # Installs what is missing first (Debian's emscripten, fonttools and
-# fonts-arphic-ukai among it). Nothing is downloaded at build or run time.
+# fonts-arphic-gkai00mp among it). Nothing is downloaded at build or run time.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh web
@@ -35,16 +35,17 @@ for page in index.html manifest.webmanifest; do
   sed "s|@NAME@|$name|g" "web/$page.in" >"$out/$page"
 done
 
-# The labels' regular-script face, cut down to the characters the page can
-# show: the captions and the page's own texts.
+# The labels' regular-script face, the desktop window's own (see
+# app/CMakeLists.txt), cut down to the characters the page can show: the
+# captions and the page's own texts.
 text="$objects/page-text.txt"
 {
   node "$objects/web/handdraw-layout.js" captions
   cat "$out/index.html" web/main.js
 } >"$text"
-pyftsubset /usr/share/fonts/truetype/arphic/ukai.ttc --font-number=0 \
-  --text-file="$text" --unicodes=U+0020-007E --flavor=woff --no-hinting \
-  --output-file="$out/kai.woff"
+printf ' !"#$%%&()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\n' >>"$text"
+/usr/bin/python3 tools/subset_face.py /usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf \
+  "$text" "Handdraw Kai" "$out/kai.woff" woff
 
 # The same page with the test build of the module, for the web edition's
 # tests and benchmark only.
