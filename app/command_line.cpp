@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +52,31 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
       version = true;
       continue;
     }
+    if (arg == "--fullscreen") {
+      line.fullScreen = true;
+      continue;
+    }
+    if (arg == "--pace" || arg.starts_with("--pace=")) {
+      std::string_view value;
+      if (arg == "--pace") {
+        if (i + 1 >= argc) {
+          refuse("option '--pace' needs a value");
+          continue;
+        }
+        value = argv[++i];
+      } else {
+        value = arg.substr(std::string_view("--pace=").size());
+      }
+      std::int64_t pace = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), pace);
+      if (error != std::errc() || end != value.data() + value.size() || pace < kMinPace ||
+          pace > kMaxPace) {
+        refuse("--pace takes a whole number from 1 to 10000000, not '" + std::string(value) + "'");
+        continue;
+      }
+      line.opsPerSecond = pace;
+      continue;
+    }
     if (arg.size() < 2 || arg[0] != '-') {
       refuse("unexpected argument '" + std::string(arg) + "'");
       continue;
@@ -71,22 +98,30 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   }
   // Help and version answer whatever else stands there, as before.
   if (help) {
-    line = {CommandLine::Action::PrintHelp, {}};
+    line = {CommandLine::Action::PrintHelp};
   } else if (version) {
-    line = {CommandLine::Action::PrintVersion, {}};
+    line = {CommandLine::Action::PrintVersion};
   }
   return line;
 }
 
 std::string usage() {
-  return "usage: handdraw [TOOLKIT-OPTION...]\n"
+  return "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]\n"
          "       handdraw --help | --version\n"
          "\n"
          "Opens the window of 模拟手工画图: a photograph over which three buttons draw\n"
          "a sketch and two suns point by point; 清除 clears, 退出 ends the program.\n"
          "\n"
-         "  --help     print this usage and exit\n"
-         "  --version  print the version and exit\n"
+         "  --pace OPS    the pen's pace at start, in drawing operations a second\n"
+         "                (1 to 10000000; 150000 unless given)\n"
+         "  --fullscreen  open the window full screen\n"
+         "  --help        print this usage and exit\n"
+         "  --version     print the version and exit\n"
+         "\n"
+         "In the window: + and - make the pen faster and slower, 0 its own pace;\n"
+         "End finishes the figure now, Esc drops the commands still waiting;\n"
+         "P pauses and resumes, . steps; Ctrl+S saves the picture, Ctrl+C copies\n"
+         "it; F11 is full screen; F1 lists the keys. A right click shows them too.\n"
          "\n"
          "The Qt toolkit's own options (-platform NAME, -display DISPLAY, ...) are\n"
          "understood. See handdraw(1).\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace handdraw {
@@ -11,7 +13,15 @@ struct CommandLine {
   Action action = Action::OpenWindow;
   // With UsageError: what is wrong, naming the argument.
   std::string problem;
+  // --pace OPS: the pen's pace at start, in drawing operations a second.
+  std::optional<std::int64_t> opsPerSecond;
+  // --fullscreen: the window opens full screen.
+  bool fullScreen = false;
 };
+
+// The values --pace takes.
+constexpr std::int64_t kMinPace = 1;
+constexpr std::int64_t kMaxPace = 10'000'000;
 
 // The program's own options, and the toolkit's (-platform NAME, -display
 // DISPLAY, ...), which are left for the toolkit to act on. Anything else, or

@@ -52,7 +52,7 @@ void CommandRunner::carryOut(Command command, Clock::time_point now) {
 }
 
 void CommandRunner::advance(Clock::time_point now) {
-  if (figure_) {
+  if (figure_ && !paused_) {
     advanceBy(std::max<std::int64_t>(pace_.due(now) - figure_->operations(), 0), now);
   }
 }
@@ -76,6 +76,21 @@ std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point
     runWaiting(now);
   }
   return ran;
+}
+
+void CommandRunner::dropWaiting() {
+  const bool exitWaits = !queue_.empty() && queue_.back() == Command::Exit;
+  queue_.clear();
+  if (exitWaits) {
+    queue_.push_back(Command::Exit);
+  }
+}
+
+void CommandRunner::setPaused(bool paused, Clock::time_point now) {
+  if (paused_ && !paused && figure_) {
+    pace_.start(now, figure_->operations());
+  }
+  paused_ = paused;
 }
 
 void CommandRunner::setOpsPerSecond(std::int64_t opsPerSecond, Clock::time_point now) {

@@ -60,6 +60,14 @@ class CommandRunner {
   void setOpsPerSecond(std::int64_t opsPerSecond, Clock::time_point now);
   [[nodiscard]] std::int64_t opsPerSecond() const { return pace_.opsPerSecond(); }
 
+  // Drops the commands still waiting, all but Exit; the figure under way
+  // goes on.
+  void dropWaiting();
+  // A paused pen draws nothing by the clock (advanceBy still draws); on
+  // resuming it goes on where it stopped, at its pace.
+  void setPaused(bool paused, Clock::time_point now);
+  [[nodiscard]] bool paused() const { return paused_; }
+
   // Ends the program with an error that did not come from a command (the
   // drawing layer's memory could not be had): nothing more runs.
   void fail(const RuntimeError& error);
@@ -75,6 +83,7 @@ class CommandRunner {
   std::deque<Command> queue_;
   std::vector<Command> history_;
   bool ended_ = false;
+  bool paused_ = false;
   std::optional<RuntimeError> error_;
 };
 

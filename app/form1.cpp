@@ -1,8 +1,12 @@
 #include "form1.hpp"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -13,10 +17,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -194,6 +201,7 @@ Form1::Form1(Session::Options options, QWidget* parent)
     buttons.front().second->setFocus(Qt::OtherFocusReason);
   }
 
+  addViewerActions();
   fitLayer();
   frameTimer_.setTimerType(Qt::PreciseTimer);
   frameTimer_.setInterval(16);  // about one display frame
@@ -226,8 +234,10 @@ void Form1::follow(const Session::Change& change) {
   if (ending_) {
     return;
   }
-  if (session_.drawing() != frameTimer_.isActive()) {
-    session_.drawing() ? frameTimer_.start() : frameTimer_.stop();
+  // Frames only while the pen draws: a paused or idle window costs nothing.
+  if (const bool drawing = session_.drawing() && !session_.paused();
+      drawing != frameTimer_.isActive()) {
+    drawing ? frameTimer_.start() : frameTimer_.stop();
   }
   if (!change.state) {
     return;
@@ -271,6 +281,121 @@ void Form1::endProgram() {
   ending_ = true;
   frameTimer_.stop();
   QCoreApplication::exit(session_.state() == Session::State::EndedByError ? 1 : 0);
+}
+
+// ------------------------------------------------------------------ extras
+
+void Form1::addViewerActions() {
+  struct Extra {
+    const char* text;
+    QList<QKeySequence> keys;
+    std::function<void()> run;
+  };
+  const Qt::KeyboardModifier pad = Qt::KeypadModifier;
+  const Extra extras[] = {
+      {"保存图片…", {QKeySequence::Save}, [this] { savePicture(); }},
+      {"复制图片", {QKeySequence::Copy}, [this] { copyPicture(); }},
+      {"加快画笔",
+       {Qt::Key_Plus, Qt::Key_Equal, pad | Qt::Key_Plus},
+       [this] { session_.faster(); }},
+      {"减慢画笔", {Qt::Key_Minus, pad | Qt::Key_Minus}, [this] { session_.slower(); }},
+      {"原速", {Qt::Key_0, pad | Qt::Key_0}, [this] { session_.describedPace(); }},
+      {"立即画完", {Qt::Key_End}, [this] { follow(session_.finishFigure()); }},
+      {"取消等待的命令", {Qt::Key_Escape}, [this] { leaveFullScreenOrDropWaiting(); }},
+      {"暂停 / 继续",
+       {Qt::Key_P, Qt::Key_Pause},
+       [this] {
+         session_.setPaused(!session_.paused());
+         follow(session_.takeChange());
+       }},
+      {"单步", {Qt::Key_Period}, [this] { follow(session_.step()); }},
+      {"全屏", {Qt::Key_F11}, [this] { toggleFullScreen(); }},
+      {"按键说明", {Qt::Key_F1, Qt::Key_Question}, [this] { showKeys(); }},
+  };
+  for (const Extra& extra : extras) {
+    auto* action = new QAction(QString::fromUtf8(extra.text), this);
+    action->setShortcuts(extra.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, extra.run);
+    addAction(action);
+  }
+  // A right click lists them with their keys.
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QImage Form1::picture() {
+  const double ratio = session_.layer().ratio();
+  const LayerSize reach = reachAt(ratio);
+  QImage image(reach.width, reach.height, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  const QRect area(0, 0, ui::px(static_cast<int>(kReachWidthTwips)),
+                   ui::px(static_cast<int>(kReachHeightTwips)));
+  // The window's own painting, then the labels over it; not the buttons.
+  render(&image, {}, area, QWidget::DrawWindowBackground);
+  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    label->render(&image, label->pos(), {}, QWidget::DrawWindowBackground);
+  }
+  image.setDevicePixelRatio(1.0);
+  return image;
+}
+
+void Form1::savePicture() {
+  // The picture as it is now, even while the pen goes on.
+  const QImage image = picture();
+  const QString name = qstr(Session::programName()) + QLatin1Char('-') +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                       QStringLiteral(".png");
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("保存图片"), QDir(folder).filePath(name), QStringLiteral("PNG (*.png)"));
+  if (path.isEmpty()) {
+    return;  // cancelled: nothing changes
+  }
+  // Written beside the file and renamed over it only when complete, so that
+  // a full disk or a failure midway leaves what was there.
+  QSaveFile file(path);
+  QString problem;
+  if (!file.open(QIODevice::WriteOnly)) {
+    problem = file.errorString();
+  } else if (!image.save(&file, "PNG")) {
+    problem = QStringLiteral("the image could not be written");
+    file.cancelWriting();
+  } else if (!file.commit()) {
+    problem = file.errorString();
+  }
+  if (!problem.isEmpty()) {
+    QMessageBox::warning(this, qstr(Session::programName()),
+                         QStringLiteral("图片没有保存：%1\n\n%2").arg(path, problem));
+  }
+}
+
+void Form1::copyPicture() { QGuiApplication::clipboard()->setImage(picture()); }
+
+void Form1::toggleFullScreen() { isFullScreen() ? showNormal() : showFullScreen(); }
+
+void Form1::leaveFullScreenOrDropWaiting() {
+  if (isFullScreen()) {
+    showNormal();
+  } else {
+    session_.dropWaiting();
+  }
+}
+
+void Form1::showKeys() {
+  QString rows;
+  for (const QAction* action : actions()) {
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts()) {
+      keys << key.toString(QKeySequence::NativeText).toHtmlEscaped();
+    }
+    rows += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
+                .arg(action->text().toHtmlEscaped(), keys.join(QStringLiteral(", ")));
+  }
+  QMessageBox box(QMessageBox::Information, QStringLiteral("按键说明"),
+                  QStringLiteral("<table>%1</table><p>右键单击窗口也列出这些命令。</p>").arg(rows),
+                  QMessageBox::Ok, this);
+  box.setTextFormat(Qt::RichText);
+  box.exec();
 }
 
 // ------------------------------------------------------------------ painting

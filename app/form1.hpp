@@ -40,6 +40,11 @@ class Form1 : public QWidget {
   // One display frame: draws what the pen's pace allows by now and shows it.
   void frame();
 
+  // The picture as the window shows it at this moment, without the buttons:
+  // the ground, the photograph, the labels and the drawings, over the
+  // figures' whole reach at the drawing layer's device resolution.
+  [[nodiscard]] QImage picture();
+
  Q_SIGNALS:
   // The program went from busy to idle: what was asked of it is drawn.
   void becameIdle();
@@ -52,6 +57,13 @@ class Form1 : public QWidget {
 
  private:
   void press(Command command);
+  // The extras, each an action with its keys, listed in the context menu.
+  void addViewerActions();
+  void savePicture();
+  void copyPicture();
+  void toggleFullScreen();
+  void leaveFullScreenOrDropWaiting();
+  void showKeys();
   // Shows what the session says changed: the drawing, the busy cursor, the
   // frame timer, and the end of the program.
   void follow(const Session::Change& change);

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   // Started: the toolkit's own messages go out as usual again.
   qInstallMessageHandler(nullptr);
 
-  handdraw::Form1 window;
-  window.show();
+  handdraw::Form1 window(
+      {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond)});
+  line.fullScreen ? window.showFullScreen() : window.show();
   return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "session.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -51,6 +53,9 @@ void Session::fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, dou
 void Session::pixelsLost(const PixelRect& region) { layer_.erase(region); }
 
 Session::Change Session::press(Command command) {
+  if (command == Command::Exit) {
+    setPaused(false);
+  }
   runner_.submit(command, options_.clock());
   return takeChange();
 }
@@ -77,6 +82,31 @@ Session::Change Session::takeChange() {
 
 void Session::setOpsPerSecond(std::int64_t opsPerSecond) {
   runner_.setOpsPerSecond(opsPerSecond, options_.clock());
+}
+
+void Session::faster() {
+  if (const std::int64_t now = opsPerSecond(); now > 0 && now < kFastestPace) {
+    setOpsPerSecond(std::min(now * 2, kFastestPace));
+  }
+}
+
+void Session::slower() {
+  if (const std::int64_t now = opsPerSecond(); now > kSlowestPace) {
+    setOpsPerSecond(std::max(now / 2, kSlowestPace));
+  }
+}
+
+Session::Change Session::finishFigure() {
+  drawNow(std::numeric_limits<std::int64_t>::max());
+  return takeChange();
+}
+
+Session::Change Session::step() {
+  // One display frame at 60 a second; with no pace, the whole figure.
+  const std::int64_t pace = opsPerSecond();
+  drawNow(pace > 0 ? std::max<std::int64_t>(pace / 60, 1)
+                   : std::numeric_limits<std::int64_t>::max());
+  return takeChange();
 }
 
 Session::State Session::state() const {

@@ -82,6 +82,28 @@ class Session {
   void setOpsPerSecond(std::int64_t opsPerSecond);
   [[nodiscard]] std::int64_t opsPerSecond() const { return runner_.opsPerSecond(); }
 
+  // The pen as the user steers it. None of these loses, repeats or reorders
+  // an operation: they change only when each is drawn.
+  //
+  // A step faster or slower doubles or halves the pace, within 1/8 to 64
+  // times the described one; the described pace is PenPace::kOpsPerSecond.
+  static constexpr std::int64_t kSlowestPace = PenPace::kOpsPerSecond / 8;
+  static constexpr std::int64_t kFastestPace = PenPace::kOpsPerSecond * 64;
+  void faster();
+  void slower();
+  void describedPace() { setOpsPerSecond(PenPace::kOpsPerSecond); }
+  // Draws the rest of the figure under way now; what waits still runs in
+  // order, at the pace.
+  Change finishFigure();
+  // Drops the commands still waiting, all but Exit.
+  void dropWaiting() { runner_.dropWaiting(); }
+  // A paused pen draws nothing until it is resumed, or stepped: a step draws
+  // one display frame's worth. Exit lifts the pause, so it never waits
+  // forever.
+  void setPaused(bool paused) { runner_.setPaused(paused, options_.clock()); }
+  [[nodiscard]] bool paused() const { return runner_.paused(); }
+  Change step();
+
   [[nodiscard]] State state() const;
   // Frames are needed while a figure is being drawn.
   [[nodiscard]] bool drawing() const { return runner_.drawing(); }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -474,6 +477,170 @@ TEST(WindowFaults, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFai
   EXPECT_EQ(layer.colourAt(533, 49), QBColor(9));
   EXPECT_FALSE(layer.colourAt(533, 84));  // the ring's bottom was never reached
   EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+// The extras, pressed as keys in a shown, active window at the described
+// pace.
+class WindowExtras : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(820, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&window, static_cast<Qt::Key>(key), modifiers);
+  }
+  [[nodiscard]] std::int64_t ops() const { return window.session().figureOperations(); }
+
+  Form1 window;
+};
+
+TEST_F(WindowExtras, PlusMinusAndZeroSteerThePace) {
+  key(Qt::Key_Plus);
+  EXPECT_EQ(window.session().opsPerSecond(), 300000);
+  key(Qt::Key_Minus);
+  key(Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_EQ(window.session().opsPerSecond(), 75000);
+  key(Qt::Key_0);
+  EXPECT_EQ(window.session().opsPerSecond(), 150000);
+}
+
+TEST_F(WindowExtras, PPausesAndResumesPeriodStepsEndFinishesEscDropsWhatWaits) {
+  click(window, "CmdSmyg");
+  click(window, "CmdCls");
+  click(window, "CmdWsyg");
+  QTest::qWait(100);
+  key(Qt::Key_P);
+  const std::int64_t paused = ops();
+  EXPECT_GT(paused, 0);
+  QTest::qWait(200);
+  EXPECT_EQ(ops(), paused);  // nothing drawn while paused
+  key(Qt::Key_Period);
+  EXPECT_EQ(ops(), paused + 2500);  // one frame's worth
+  key(Qt::Key_Pause);               // resumes
+  QTest::qWait(100);
+  EXPECT_GT(ops(), paused + 2500);
+  key(Qt::Key_Escape);  // the clear and the radiating sunlight never run
+  key(Qt::Key_End);     // the scanning sunlight is finished at once
+  EXPECT_EQ(window.session().state(), Session::State::Idle);
+  EXPECT_EQ(window.session().history(), std::vector<Command>{Command::Scanning});
+  EXPECT_EQ(window.session().layer().colourAt(490, 66), QBColor(15));  // finished
+}
+
+TEST_F(WindowExtras, F11IsFullScreenAndEscLeavesItBeforeDroppingAnything) {
+  key(Qt::Key_F11);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 2000));
+  click(window, "CmdWsyg");
+  click(window, "CmdCls");
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
+  key(Qt::Key_End);  // the clear still waited, and runs now
+  EXPECT_EQ(window.session().history(), (std::vector<Command>{Command::Radiating, Command::Clear}));
+}
+
+TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithItsKeys) {
+  EXPECT_EQ(window.contextMenuPolicy(), Qt::ActionsContextMenu);
+  const QList<QAction*> actions = window.actions();
+  EXPECT_EQ(actions.size(), 11);
+  const testing::MessageBoxAnswerer answerer;
+  key(Qt::Key_F1);
+  for (const QAction* action : actions) {
+    SCOPED_TRACE(action->text().toStdString());
+    EXPECT_FALSE(action->shortcuts().isEmpty());
+    EXPECT_TRUE(answerer.text().contains(action->text().toHtmlEscaped()));
+    EXPECT_TRUE(answerer.text().contains(
+        action->shortcuts().first().toString(QKeySequence::NativeText).toHtmlEscaped()));
+  }
+}
+
+// The picture saved or copied is what the window shows: every pixel of the
+// figures' reach but the buttons'.
+void expectPictureIsTheWindow(Form1& window, const QImage& picture) {
+  const double ratio = window.session().layer().ratio();
+  const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(picture.size(), QSize(static_cast<int>(std::ceil(800 * ratio)),
+                                  static_cast<int>(std::ceil(550 * ratio))));
+  QRegion buttons;
+  for (const QPushButton* b : window.findChildren<QPushButton*>()) {
+    const QRect g = b->geometry();
+    buttons += QRectF(QPointF(g.topLeft()) * ratio, QSizeF(g.size()) * ratio).toAlignedRect();
+  }
+  int differ = 0;
+  const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < p.height(); ++y) {
+    for (int x = 0; x < p.width(); ++x) {
+      if (!buttons.contains(QPoint(x, y)) && p.pixel(x, y) != shown.pixel(x, y)) {
+        ++differ;
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+TEST_F(WindowExtras, CtrlCCopiesThePictureAsShownEvenHalfDrawn) {
+  click(window, "CmdMysght");
+  QTest::qWait(300);  // half drawn
+  key(Qt::Key_P);     // held still, so the window can be compared
+  key(Qt::Key_C, Qt::ControlModifier);
+  const QImage copied = QGuiApplication::clipboard()->image();
+  EXPECT_GT(window.session().layer().drawnPixelCount(), 0);
+  expectPictureIsTheWindow(window, copied);
+}
+
+// Answers the next file dialog with a path.
+class FileDialogAnswerer {
+ public:
+  explicit FileDialogAnswerer(QString path) : path_(std::move(path)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        proposed_ = dialog->selectedFiles().value(0);
+        dialog->selectFile(path_);
+        static_cast<QDialog*>(dialog)->accept();  // public in QDialog
+      }
+    });
+    poll_.start(5);
+  }
+  [[nodiscard]] const QString& proposed() const { return proposed_; }
+
+ private:
+  QTimer poll_;
+  QString path_;
+  QString proposed_;
+};
+
+TEST_F(WindowExtras, CtrlSSavesThePictureAsAPngAndAFailureChangesNothing) {
+  click(window, "CmdWsyg");
+  key(Qt::Key_End);
+  const QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("sun.png"));
+  {
+    const FileDialogAnswerer answerer(file);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(
+        QFileInfo(answerer.proposed()).fileName().startsWith(QString::fromUtf8("模拟手工画图-")));
+    EXPECT_TRUE(answerer.proposed().endsWith(QStringLiteral(".png")));
+  }
+  const QImage saved(file);
+  ASSERT_FALSE(saved.isNull());
+  expectPictureIsTheWindow(window, saved);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("sun.png")});
+
+  // A folder that cannot be written, whoever runs the test: a message, and
+  // nothing on disk.
+  const QString missing = QStringLiteral("/proc/handdraw-sun.png");
+  const testing::MessageBoxAnswerer message;
+  window.activateWindow();  // as the desktop does when the dialog closes
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  {
+    const FileDialogAnswerer answerer(missing);
+    key(Qt::Key_S, Qt::ControlModifier);
+  }
+  EXPECT_TRUE(message.text().contains(QString::fromUtf8("图片没有保存")))
+      << message.text().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 }  // namespace

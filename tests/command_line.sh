@@ -53,6 +53,12 @@ check "unknown option"       2 ''  "unknown option '--frobnicate'"         none 
 check "stray argument"       2 ''  "unexpected argument 'sketch'"          none sketch
 check "toolkit option, then unknown" 2 '' "unknown option '--frobnicate'"  none -platform offscreen --frobnicate
 check "missing value"        2 ''  "option '-platform' needs a value"      none -platform
+check "pace missing"         2 ''  "option '--pace' needs a value"         none --pace
+check "pace not a number"    2 ''  "--pace takes a whole number"            none --pace fast
+check "pace zero"            2 ''  "--pace takes a whole number"            none --pace 0
+check "pace too fast"        2 ''  "--pace takes a whole number"            none --pace=10000001
+check "pace with a fraction" 2 ''  "--pace takes a whole number"            none --pace 1.5
+check "pace and full screen" 124 ''                        ''    x11   --pace 10000000 --fullscreen
 check "toolkit platform"     124 ''                        ''    x11   -platform offscreen
 check "toolkit display"      124 ''                        ''    x11   -display "${DISPLAY:-:0}"
 check "toolkit option=value" 124 ''                        ''    x11   -style=fusion -reverse

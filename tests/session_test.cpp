@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,130 @@ TEST(Session, LostPixelsLoseTheirDrawingsOnly) {
   session.pixelsLost({500, 0, 34, 67});  // the sun's upper left quarter
   EXPECT_FALSE(session.layer().colourAt(520, 60));
   EXPECT_EQ(session.layer().colourAt(540, 70), QBColor(12));
+}
+
+// Each step doubles or halves the pace, within 1/8 to 64 times 150000.
+TEST(SessionPen, PaceStepsDoubleAndHalveWithinTheirBounds) {
+  Session session;
+  const auto pace = [&] { return session.opsPerSecond(); };
+  EXPECT_EQ(pace(), 150000);
+  session.slower();
+  EXPECT_EQ(pace(), 75000);
+  session.slower();
+  session.slower();
+  EXPECT_EQ(pace(), 18750);
+  session.slower();  // the slowest already
+  EXPECT_EQ(pace(), 18750);
+  session.describedPace();
+  EXPECT_EQ(pace(), 150000);
+  for (int i = 0; i < 6; ++i) {
+    session.faster();
+  }
+  EXPECT_EQ(pace(), 9'600'000);
+  session.faster();  // the fastest already
+  EXPECT_EQ(pace(), 9'600'000);
+}
+
+TEST(SessionPen, APausedPenDrawsOnlyItsStepsAndGoesOnWhereItStopped) {
+  TestClock clock;
+  Session session({.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Scanning);
+  clock.now += 16ms;
+  session.frame();
+  EXPECT_EQ(session.figureOperations(), 2400);
+  session.setPaused(true);
+  clock.now += 3s;
+  session.frame();
+  EXPECT_EQ(session.figureOperations(), 2400);  // paused: nothing by the clock
+  session.step();
+  EXPECT_EQ(session.figureOperations(), 2400 + 2500);  // one frame's worth
+  clock.now += 500ms;
+  session.setPaused(false);
+  clock.now += 16ms;
+  session.frame();
+  EXPECT_EQ(session.figureOperations(), 4900 + 2400);  // the pause is not made up
+}
+
+TEST(SessionPen, ExitLiftsThePauseAndDropsNothingButWhatWaits) {
+  TestClock clock;
+  Session session({.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Radiating);
+  session.press(Command::Clear);
+  session.press(Command::Sketch);
+  session.dropWaiting();  // the clear and the sketch
+  session.setPaused(true);
+  session.press(Command::Exit);
+  EXPECT_FALSE(session.paused());
+  EXPECT_EQ(framesUntilDone(session, clock).back(), State::Ended);
+  EXPECT_EQ(session.history(), (std::vector<Command>{Command::Radiating, Command::Exit}));
+  // Exit is never dropped.
+  Session waiting({.clock = clock.reader()});
+  waiting.press(Command::Scanning);
+  waiting.press(Command::Exit);
+  waiting.dropWaiting();
+  waiting.finishFigure();
+  EXPECT_EQ(waiting.state(), State::Ended);
+}
+
+// Whatever the user does to the pen while figures are drawn (steps of pace,
+// pauses, steps, finishing at once), the surface receives exactly the
+// figures' own operations, in order.
+TEST(SessionPen, NoKeyLosesRepeatsOrReordersAnOperation) {
+  std::mt19937 rng(20261213);
+  TestClock clock;
+  testing::RecordingSurface* recorded = nullptr;
+  Session session({.wrapLayer = [&](Surface& /*layer*/) -> std::unique_ptr<Surface> {
+                     auto recorder = std::make_unique<testing::RecordingSurface>();
+                     recorded = recorder.get();
+                     return recorder;
+                   },
+                   .clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Radiating);
+  session.press(Command::Sketch);
+  session.press(Command::Scanning);
+  for (int frame = 0; session.drawing() && frame < 200000; ++frame) {
+    switch (rng() % 40) {
+      case 0:
+        session.faster();
+        break;
+      case 1:
+        session.slower();
+        break;
+      case 2:
+        session.describedPace();
+        break;
+      case 3:
+        session.setPaused(!session.paused());
+        break;
+      case 4:
+        session.step();
+        break;
+      case 5:
+        if (rng() % 4 == 0) {
+          session.finishFigure();
+        }
+        break;
+      default:
+        break;
+    }
+    if (session.paused() && rng() % 20 == 0) {
+      session.setPaused(false);
+    }
+    clock.now += 16ms;
+    session.frame();
+  }
+  ASSERT_FALSE(session.drawing());
+  std::vector<DrawOp> expected;
+  for (const FigureId id : {FigureId::Radiating, FigureId::Sketch, FigureId::Scanning}) {
+    const std::vector<DrawOp> ops = testing::record(makeFigure(id));
+    expected.insert(expected.end(), ops.begin(), ops.end());
+  }
+  ASSERT_NE(recorded, nullptr);
+  EXPECT_EQ(recorded->ops.size(), expected.size());
+  EXPECT_TRUE(recorded->ops == expected);
 }
 
 }  // namespace
