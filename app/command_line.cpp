@@ -1,12 +1,18 @@
 #include "command_line.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "version.hpp"
 
@@ -32,6 +38,21 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
 
 }  // namespace
 
+std::string checkWritable(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+  std::string probe = folder + (folder.ends_with('/') ? "" : "/") + ".handdraw-XXXXXX";
+  std::vector<char> name(probe.begin(), probe.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    return "cannot write in " + folder + ": " + std::strerror(errno);
+  }
+  close(fd);
+  unlink(name.data());
+  return {};
+}
+
 CommandLine readCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   const auto refuse = [&line](std::string problem) {
@@ -42,6 +63,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   };
   bool help = false;
   bool version = false;
+  bool record = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -50,6 +72,27 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     }
     if (arg == "--version") {
       version = true;
+      continue;
+    }
+    if (arg == "--record") {
+      if (i + 2 >= argc) {
+        refuse("option '--record' needs a figure and a file");
+        break;
+      }
+      const std::string_view figure = argv[++i];
+      const std::string file = argv[++i];
+      if (const auto id = figureIdFromName(figure)) {
+        line.figure = *id;
+      } else {
+        refuse("--record draws sketch, radiating or scanning, not '" + std::string(figure) + "'");
+        continue;
+      }
+      if (const std::string problem = checkWritable(file); !problem.empty()) {
+        refuse(problem);
+        continue;
+      }
+      record = true;
+      line.file = file;
       continue;
     }
     if (arg == "--fullscreen") {
@@ -97,16 +140,18 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     }
   }
   // Help and version answer whatever else stands there, as before.
-  if (help) {
-    line = {CommandLine::Action::PrintHelp};
-  } else if (version) {
-    line = {CommandLine::Action::PrintVersion};
+  if (help || version) {
+    line = CommandLine{};
+    line.action = help ? CommandLine::Action::PrintHelp : CommandLine::Action::PrintVersion;
+  } else if (record && line.action != CommandLine::Action::UsageError) {
+    line.action = CommandLine::Action::Record;
   }
   return line;
 }
 
 std::string usage() {
   return "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]\n"
+         "       handdraw --record FIGURE FILE\n"
          "       handdraw --help | --version\n"
          "\n"
          "Opens the window of 模拟手工画图: a photograph over which three buttons draw\n"
@@ -115,6 +160,10 @@ std::string usage() {
          "  --pace OPS    the pen's pace at start, in drawing operations a second\n"
          "                (1 to 10000000; 150000 unless given)\n"
          "  --fullscreen  open the window full screen\n"
+         "  --record FIGURE FILE\n"
+         "                write an animated WebP of FIGURE (sketch, radiating or\n"
+         "                scanning) being drawn at the pen's pace, 30 frames a\n"
+         "                second, to FILE; needs no display\n"
          "  --help        print this usage and exit\n"
          "  --version     print the version and exit\n"
          "\n"

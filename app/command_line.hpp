@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "figures/figures.hpp"
+
 namespace handdraw {
 
 // What the command line asks for. It is read whole before the toolkit
 // starts, so that --help, --version and a usage error need no display.
 struct CommandLine {
-  enum class Action { OpenWindow, PrintHelp, PrintVersion, UsageError };
+  enum class Action { OpenWindow, PrintHelp, PrintVersion, Record, UsageError };
   Action action = Action::OpenWindow;
   // With UsageError: what is wrong, naming the argument.
   std::string problem;
@@ -17,6 +19,9 @@ struct CommandLine {
   std::optional<std::int64_t> opsPerSecond;
   // --fullscreen: the window opens full screen.
   bool fullScreen = false;
+  // --record FIGURE FILE: the figure to record, and where.
+  FigureId figure = FigureId::Sketch;
+  std::string file;
 };
 
 // The values --pace takes.
@@ -27,6 +32,10 @@ constexpr std::int64_t kMaxPace = 10'000'000;
 // DISPLAY, ...), which are left for the toolkit to act on. Anything else, or
 // an option without its value, is a usage error.
 CommandLine readCommandLine(int argc, const char* const* argv);
+
+// Whether a file can be written at this path: a file is made in its folder
+// and removed again. Returns what is wrong, or nothing.
+std::string checkWritable(const std::string& file);
 
 // What --help prints, and what a usage error prints after its problem.
 std::string usage();

@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app_identity.hpp"
 #include "command_line.hpp"
 #include "form1.hpp"
+#include "recording.hpp"
 
 namespace {
 
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     case handdraw::CommandLine::Action::PrintVersion:
       std::fputs(handdraw::versionLine().c_str(), stdout);
       return 0;
+    case handdraw::CommandLine::Action::Record:
+      // Drawn off screen: no display is needed, and none is used.
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      break;
     case handdraw::CommandLine::Action::OpenWindow:
       break;
   }
@@ -57,6 +63,15 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Started: the toolkit's own messages go out as usual again.
   qInstallMessageHandler(nullptr);
+
+  if (line.action == handdraw::CommandLine::Action::Record) {
+    if (const std::string problem = handdraw::recordFigure(line.figure, line.file);
+        !problem.empty()) {
+      std::fprintf(stderr, "handdraw: %s\n", problem.c_str());
+      return 1;
+    }
+    return 0;
+  }
 
   handdraw::Form1 window(
       {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond)});

@@ -40,7 +40,7 @@ class Session {
     std::int64_t opsPerSecond = PenPace::kOpsPerSecond;
     CommandRunner::FigureSource figures = makeFigure;
     // Wraps the drawing layer: the commands draw through what it returns.
-    std::function<std::unique_ptr<Surface>(Surface& layer)> wrapLayer;
+    std::function<std::unique_ptr<Surface>(Surface& layer)> wrapLayer = nullptr;
     std::function<Clock::time_point()> clock = [] { return Clock::now(); };
   };
 

@@ -2,9 +2,11 @@
 // through QTest, on the offscreen platform.
 
 #include <gtest/gtest.h>
+#include <webp/demux.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -30,6 +32,7 @@
 #include "figures/figures.hpp"
 #include "form1.hpp"
 #include "qt_test_support.hpp"
+#include "recording.hpp"
 #include "surface/colour.hpp"
 #include "surface/raster_surface.hpp"
 #include "window_description.hpp"
@@ -641,6 +644,61 @@ TEST_F(WindowExtras, CtrlSSavesThePictureAsAPngAndAFailureChangesNothing) {
   EXPECT_TRUE(message.text().contains(QString::fromUtf8("图片没有保存")))
       << message.text().toStdString();
   EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// handdraw --record: the radiating sunlight as an animated WebP, decoded
+// frame by frame with libwebp's own decoder.
+TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePicture) {
+  const QTemporaryDir folder;
+  const std::string file = folder.filePath(QStringLiteral("radiating.webp")).toStdString();
+  ASSERT_EQ(recordFigure(FigureId::Radiating, file), "");
+
+  QFile in(QString::fromStdString(file));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray bytes = in.readAll();
+  WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                static_cast<std::size_t>(bytes.size())};
+  WebPAnimDecoderOptions options;
+  ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+  options.color_mode = MODE_BGRA;  // QImage's ARGB32 in memory
+  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+  ASSERT_NE(decoder, nullptr);
+  WebPAnimInfo info;
+  ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
+  EXPECT_EQ(QSize(static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height)),
+            QSize(800, 550));
+  // 381321 points, three pen widths and a circle, 5000 operations a frame
+  // at 150000 a second and 30 frames a second, after the frame before the
+  // first operation.
+  const int operations = 381321 + 4;
+  EXPECT_EQ(static_cast<int>(info.frame_count), 1 + (operations + 4999) / 5000);
+  std::vector<int> timestamps;
+  QImage last;
+  while (WebPAnimDecoderHasMoreFrames(decoder)) {
+    std::uint8_t* pixels = nullptr;
+    int timestamp = 0;
+    ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &pixels, &timestamp));
+    timestamps.push_back(timestamp);
+    last = QImage(pixels, static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height),
+                  QImage::Format_ARGB32)
+               .copy();
+  }
+  WebPAnimDecoderDelete(decoder);
+  ASSERT_GE(timestamps.size(), 3U);
+  // A frame's timestamp is when it ends: every frame shows for 1/30 s.
+  EXPECT_EQ(timestamps[0], 33);
+  EXPECT_EQ(timestamps[1], 67);
+  EXPECT_EQ(timestamps[2], 100);
+
+  // The last frame is the picture saved after the figure, pixel for pixel.
+  Form1 window({.opsPerSecond = 0});
+  window.resize(820, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  click(window, "CmdWsyg");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(window); }, 20000));
+  EXPECT_EQ(last.convertToFormat(QImage::Format_RGB32),
+            window.picture().convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace

@@ -58,9 +58,20 @@ check "pace not a number"    2 ''  "--pace takes a whole number"            none
 check "pace zero"            2 ''  "--pace takes a whole number"            none --pace 0
 check "pace too fast"        2 ''  "--pace takes a whole number"            none --pace=10000001
 check "pace with a fraction" 2 ''  "--pace takes a whole number"            none --pace 1.5
+check "record what?"         2 ''  "option '--record' needs a figure and a file" none --record sketch
+check "record a circle"      2 ''  "--record draws sketch, radiating or scanning, not 'circle'" none --record circle "$work/x.webp"
+check "record where?"        2 ''  "cannot write in /proc/"                 none --record sketch /proc/x.webp
 check "pace and full screen" 124 ''                        ''    x11   --pace 10000000 --fullscreen
 check "toolkit platform"     124 ''                        ''    x11   -platform offscreen
 check "toolkit display"      124 ''                        ''    x11   -display "${DISPLAY:-:0}"
 check "toolkit option=value" 124 ''                        ''    x11   -style=fusion -reverse
+# A recording needs no display, and writes its file.
+if env -u DISPLAY -u WAYLAND_DISPLAY "$exe" --record sketch "$work/sketch.webp" 2>"$work/err" &&
+  [ "$(head -c 4 "$work/sketch.webp")" = RIFF ]; then
+  passes=$((passes + 1))
+else
+  echo "FAIL: no recording without a display: $(cat "$work/err")"
+  failures=$((failures + 1))
+fi
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,133 @@
+#include "recording.hpp"
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <QImage>
+#include <QPushButton>
+#include <QSaveFile>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands.hpp"
+#include "form1.hpp"
+#include "window_description.hpp"
+
+namespace handdraw {
+
+namespace {
+
+struct EncoderDeleter {
+  void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
+};
+using Encoder = std::unique_ptr<WebPAnimEncoder, EncoderDeleter>;
+
+// One frame, losslessly: a picture's pixels as WebP's ARGB.
+bool addFrame(WebPAnimEncoder* encoder, const QImage& image, int timestampMs) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  WebPPicture picture;
+  if (WebPPictureInit(&picture) == 0) {
+    return false;
+  }
+  picture.use_argb = 1;
+  picture.width = argb.width();
+  picture.height = argb.height();
+  // QImage's ARGB32 is 0xAARRGGBB per pixel, as WebP's argb; rows may be
+  // padded, so they are imported one stride at a time.
+  if (WebPPictureAlloc(&picture) == 0) {
+    return false;
+  }
+  for (int y = 0; y < argb.height(); ++y) {
+    std::memcpy(picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride,
+                argb.constScanLine(y), static_cast<std::size_t>(argb.width()) * 4);
+  }
+  WebPConfig config;
+  bool added = WebPConfigInit(&config) != 0;
+  if (added) {
+    config.lossless = 1;
+    config.exact = 1;
+    config.method = 1;    // fast: the frames differ only where the pen drew
+    config.quality = 25;  // the effort of the lossless coder
+    added = WebPAnimEncoderAdd(encoder, &picture, timestampMs, &config) != 0;
+  }
+  WebPPictureFree(&picture);
+  return added;
+}
+
+int timestampOf(std::int64_t frame) {
+  return static_cast<int>((frame * 1000 + kRecordingFramesPerSecond / 2) /
+                          kRecordingFramesPerSecond);
+}
+
+}  // namespace
+
+std::string recordFigure(FigureId id, const std::string& file) {
+  using namespace std::chrono;
+  Session::Clock::time_point now{};
+  Session::Options options;
+  options.clock = [&now] { return now; };
+  Form1 window(std::move(options));
+  window.resize(820, 560);
+  window.show();
+  const QImage first = window.picture();
+
+  WebPAnimEncoderOptions animation;
+  if (WebPAnimEncoderOptionsInit(&animation) == 0) {
+    return "the WebP library does not match its headers";
+  }
+  animation.anim_params.loop_count = 0;
+  const Encoder encoder(WebPAnimEncoderNew(first.width(), first.height(), &animation));
+  if (!encoder) {
+    return "out of memory";
+  }
+
+  // The figure's own button, as the window description binds it.
+  for (const ui::Control& c : ui::kControls) {
+    if (c.command && figureOf(*c.command) == id) {
+      window
+          .findChild<QPushButton*>(
+              QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())))
+          ->click();
+    }
+  }
+  std::int64_t frame = 0;
+  if (!addFrame(encoder.get(), window.picture(), timestampOf(frame))) {
+    return "the first frame could not be encoded";
+  }
+  while (window.session().drawing()) {
+    ++frame;
+    now = Session::Clock::time_point{} +
+          nanoseconds(frame * 1'000'000'000 / kRecordingFramesPerSecond);
+    window.frame();
+    if (!addFrame(encoder.get(), window.picture(), timestampOf(frame))) {
+      return "frame " + std::to_string(frame) + " could not be encoded";
+    }
+  }
+  // The last frame stays as long as the others.
+  WebPData data;
+  WebPDataInit(&data);
+  if (WebPAnimEncoderAdd(encoder.get(), nullptr, timestampOf(frame + 1), nullptr) == 0 ||
+      WebPAnimEncoderAssemble(encoder.get(), &data) == 0) {
+    return std::string("the animation could not be assembled: ") +
+           WebPAnimEncoderGetError(encoder.get());
+  }
+  // Written beside the file and renamed over it only when complete.
+  QSaveFile out(QString::fromStdString(file));
+  const bool written =
+      out.open(QIODevice::WriteOnly) &&
+      out.write(reinterpret_cast<const char*>(data.bytes), static_cast<qint64>(data.size)) ==
+          static_cast<qint64>(data.size) &&
+      out.commit();
+  WebPDataClear(&data);
+  if (!written) {
+    return "cannot write " + file + ": " + out.errorString().toStdString();
+  }
+  return {};
+}
+
+}  // namespace handdraw

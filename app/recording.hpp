@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "figures/figures.hpp"
+
+namespace handdraw {
+
+// The recording's frame rate, and how much the pen draws between frames at
+// its described pace.
+constexpr int kRecordingFramesPerSecond = 30;
+
+// Writes an animated WebP of a figure being drawn over the photograph, as
+// the window shows it: from the moment its button is pressed, one frame
+// every 1/30 s of the pen's described pace, until the figure is finished.
+// Every frame is the window's picture (Form1::picture) at that moment,
+// losslessly, so the last one equals the picture saved after the figure.
+// Needs a QApplication; draws no window on any display. Returns what went
+// wrong, or nothing.
+std::string recordFigure(FigureId id, const std::string& file);
+
+}  // namespace handdraw
