@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's screenshots of the real program under Xvfb: the window
-# as it opens, enlarged, after each figure (drawn at the real pen pace), and
-# the radiating sunlight at scale factor 2.
+# as it opens, enlarged, after each figure (drawn at the real pen pace), the
+# keys that F1 lists, and the radiating sunlight at scale factor 2; and the
+# program's own recording of the radiating sunlight.
 # usage: tools/screenshots.sh [OUTPUT_DIR]   (default docs/screenshots)
 set -eu
 cd "$(dirname "$0")/.."
@@ -34,6 +35,14 @@ click CmdCls; click CmdSmyg; sleep 1.2
 shot; keep scanning-drawing
 sleep 7.2
 shot; keep scanning
+# The keys, as F1 lists them over the window.
+xdotool key --window "$win" F1
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$win")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev/null
+keep keys
+xdotool key Return
+sleep 0.3
 click CmdExit
 wait_exit 10
 
@@ -44,6 +53,9 @@ click CmdWsyg; sleep 3
 shot; keep radiating-scale-2
 click CmdExit
 wait_exit 10
+
+# A recording of the radiating sunlight, made by the program itself.
+build/release/app/handdraw --record radiating "$out/radiating.webp"
 
 for f in "$out"/*.png; do
   # Smaller files, same pixels.
