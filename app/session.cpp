@@ -116,6 +116,18 @@ Session::State Session::state() const {
   return runner_.busy() ? State::Busy : State::Idle;
 }
 
+std::vector<FigureId> Session::figuresShown() const {
+  std::vector<FigureId> shown;
+  for (const Command command : history()) {
+    if (command == Command::Clear) {
+      shown.clear();
+    } else if (const auto id = figureOf(command)) {
+      shown.push_back(*id);
+    }
+  }
+  return shown;
+}
+
 std::string Session::programName() {
   const std::string_view caption = ui::kCaption;
   return std::string(caption.substr(0, caption.find(' ')));

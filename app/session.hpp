@@ -110,6 +110,9 @@ class Session {
   [[nodiscard]] const RasterSurface& layer() const { return layer_; }
   // The commands carried out so far, in order.
   [[nodiscard]] const std::vector<Command>& history() const { return runner_.history(); }
+  // The figures drawn since the last clear, the one under way included, in
+  // the order they were drawn: what the layer shows.
+  [[nodiscard]] std::vector<FigureId> figuresShown() const;
   // Operations the figure under way has made so far; -1 when none runs.
   [[nodiscard]] std::int64_t figureOperations() const { return runner_.figureOperations(); }
 

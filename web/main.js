@@ -26,6 +26,7 @@ var Module = {
     page.states = page.layout.states;
     page.state = page.states.idle;
     buildWindow(page.layout);
+    buildExtras();
     begin();
     requestAnimationFrame(frame);
   },
@@ -84,6 +85,7 @@ function fitToScreen() {
   const win = document.getElementById('window');
   win.style.width = `${width * scale}px`;
   win.style.height = `${height * scale}px`;
+  document.getElementById('bar').style.width = `${width * scale}px`;
 }
 
 // Starts the program, or starts it again after it ended.
@@ -96,18 +98,33 @@ function begin() {
   for (const button of page.buttons) {
     button.disabled = false;
   }
+  startingPace();
   page.buttons[0].focus();
 }
 
-// The layer in device pixels, shown at its size in the layout.
+// The layer in device pixels, shown at its size in the layout; under it the
+// photograph, drawn by the page at the same resolution, so that a saved or
+// copied picture is made of the very pixels the page shows.
 function fitLayer() {
   const { canvas } = page;
-  canvas.width = Module._hd_layer_width();
-  canvas.height = Module._hd_layer_height();
-  canvas.style.width = `${canvas.width / page.ratio}px`;
-  canvas.style.height = `${canvas.height / page.ratio}px`;
+  const ground = document.getElementById('ground');
+  for (const c of [canvas, ground]) {
+    c.width = Module._hd_layer_width();
+    c.height = Module._hd_layer_height();
+    c.style.width = `${c.width / page.ratio}px`;
+    c.style.height = `${c.height / page.ratio}px`;
+  }
   page.context = canvas.getContext('2d');
   page.context.clearRect(0, 0, canvas.width, canvas.height);
+  const photo = document.getElementById('photo');
+  const ratio = page.ratio;
+  photo.decode().then(() => {
+    if (ratio === page.ratio) {
+      const context = ground.getContext('2d');
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(photo, 0, 0, photo.naturalWidth * ratio, photo.naturalHeight * ratio);
+    }
+  });
 }
 
 function frame() {
@@ -122,6 +139,9 @@ function frame() {
   if (!page.ended) {
     const start = performance.now();
     const state = Module._hd_frame();
+    if (state !== page.state) {
+      speakState(page.state, state);
+    }
     page.state = state;
     showDrawing();
     const spent = performance.now() - start;
@@ -177,4 +197,235 @@ function showEnded() {
   const ended = document.getElementById('ended');
   ended.hidden = false;
   document.getElementById('restart').focus();
+}
+
+// ------------------------------------------------------------------ extras
+//
+// What the page offers beyond the window: the same commands as the desktop
+// program's keys and context menu, from one table. The window itself keeps
+// its described look; the menu button sits outside it.
+
+const extras = [
+  { text: '保存图片…', keys: ['Ctrl+S'], run: savePicture },
+  { text: '复制图片', keys: ['Ctrl+C'], run: copyPicture },
+  { text: '加快画笔', keys: ['+', '='], run: () => pen(() => Module._hd_faster()) },
+  { text: '减慢画笔', keys: ['-'], run: () => pen(() => Module._hd_slower()) },
+  { text: '原速', keys: ['0'], run: () => pen(() => Module._hd_described_pace()) },
+  { text: '立即画完', keys: ['End'], run: () => Module._hd_finish() },
+  { text: '取消等待的命令', keys: ['Escape'], run: () => Module._hd_drop_waiting() },
+  { text: '暂停 / 继续', keys: ['P', 'Pause'], run: togglePause },
+  { text: '单步', keys: ['.'], run: () => Module._hd_step() },
+  { text: '全屏', keys: ['F'], run: toggleFullScreen },
+  { text: '按键说明', keys: ['F1', '?'], run: showKeys },
+];
+
+// The key as the table names it, from a keyboard event.
+function keyName(event) {
+  if (event.ctrlKey || event.metaKey) {
+    return event.altKey ? null : `Ctrl+${event.key.toUpperCase()}`;
+  }
+  if (event.altKey) {
+    return null;
+  }
+  const byCode = { NumpadAdd: '+', NumpadSubtract: '-', Numpad0: '0', NumpadDecimal: '.' };
+  return byCode[event.code] ?? (event.key.length === 1 ? event.key.toUpperCase() : event.key);
+}
+
+// A key as the menu and the key list show it.
+function shownKey(name) {
+  return name === 'Escape' ? 'Esc' : name;
+}
+
+function buildExtras() {
+  const menu = document.getElementById('menu');
+  const table = document.getElementById('keys-table');
+  for (const extra of extras) {
+    const item = document.createElement('button');
+    item.type = 'button';
+    item.setAttribute('role', 'menuitem');
+    item.append(extra.text);
+    const key = document.createElement('kbd');
+    key.textContent = shownKey(extra.keys[0]);
+    item.append(key);
+    item.addEventListener('click', () => {
+      closeMenu();
+      runExtra(extra);
+    });
+    menu.append(item);
+    const row = table.insertRow();
+    row.insertCell().textContent = extra.text;
+    row.insertCell().textContent = extra.keys.map(shownKey).join(', ');
+  }
+  document.addEventListener('keydown', (event) => {
+    const name = keyName(event);
+    const extra = extras.find((e) => e.keys.includes(name));
+    // Copying text the user selected stays the browser's.
+    if (!extra || document.querySelector('dialog[open]') ||
+        (name === 'Ctrl+C' && String(getSelection()))) {
+      return;
+    }
+    event.preventDefault();
+    // Esc closes the menu, or leaves full screen, before it drops anything.
+    if (name === 'Escape' && !document.getElementById('menu').hidden) {
+      closeMenu();
+      return;
+    }
+    if (name === 'Escape' && document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    closeMenu();
+    runExtra(extra);
+  });
+  const button = document.getElementById('menu-button');
+  button.addEventListener('click', () => {
+    const r = button.getBoundingClientRect();
+    menu.hidden ? openMenu(r.right, r.bottom + 4, true) : closeMenu();
+  });
+  // A right click on the window opens the same menu, not the browser's,
+  // whose "save image" would save the bare photograph.
+  document.getElementById('window').addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    openMenu(event.clientX, event.clientY, false);
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (!menu.contains(event.target) && event.target !== button) {
+      closeMenu();
+    }
+  });
+}
+
+function runExtra(extra) {
+  if (!page.ended || extra.run === showKeys || extra.run === toggleFullScreen) {
+    extra.run();
+  }
+}
+
+function openMenu(x, y, fromRight) {
+  const menu = document.getElementById('menu');
+  menu.hidden = false;
+  const width = menu.offsetWidth;
+  menu.style.left = `${Math.max(0, Math.min(fromRight ? x - width : x, innerWidth - width))}px`;
+  menu.style.top = `${Math.max(0, Math.min(y, innerHeight - menu.offsetHeight))}px`;
+  menu.querySelector('button').focus();
+}
+
+function closeMenu() {
+  document.getElementById('menu').hidden = true;
+}
+
+// ?pace=OPS: the pen's pace at start, a whole number from 1 to 10000000.
+function startingPace() {
+  const asked = new URLSearchParams(location.search).get('pace');
+  if (asked === null) {
+    return;
+  }
+  if (/^[0-9]+$/.test(asked) && Number(asked) >= 1 && Number(asked) <= 10000000) {
+    Module._hd_set_pace(Number(asked));
+  } else {
+    console.warn(`?pace=${asked} ignored: a whole number from 1 to 10000000 is expected`);
+  }
+}
+
+function pen(step) {
+  step();
+  speak(`画笔速度：每秒 ${Module._hd_pace()} 点`);
+}
+
+function togglePause() {
+  const paused = !Module._hd_paused();
+  Module._hd_set_paused(paused ? 1 : 0);
+  speak(paused ? '画笔暂停' : '画笔继续');
+}
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else if (document.documentElement.requestFullscreen) {
+    document.documentElement.requestFullscreen().catch(() => speak('这个浏览器不能全屏'));
+  }
+}
+
+function showKeys() {
+  document.getElementById('keys').showModal();
+}
+
+// Screen readers hear when a figure starts and finishes, when the pen pauses
+// and that the program ended; the drawing layer says what it shows.
+function speak(text) {
+  document.getElementById('status').textContent = text;
+}
+
+function speakState(before, after) {
+  const { busy, idle, ended } = page.states;
+  if (after === busy && before !== busy) {
+    speak('开始画图');
+  } else if (after === idle && before === busy) {
+    speak('画完了');
+  } else if (after === ended) {
+    speak('程序已结束');
+  }
+  const caption = (name) => page.layout.controls.find((c) => c.figure === name).caption;
+  const shown = Module.UTF8ToString(Module._hd_figures_shown()).split('\n').filter(Boolean);
+  const drawn = [...new Set(shown.map(caption))].join('、');
+  document.getElementById('layer').setAttribute(
+    'aria-label',
+    drawn ? `风景照片，上面画着：${drawn}` : '风景照片',
+  );
+}
+
+// The picture as the window shows it, without the buttons: the ground, the
+// photograph, the labels and the drawings over the figures' whole reach, at
+// the drawing layer's device resolution.
+function picture() {
+  const { canvas, ratio } = page;
+  const out = document.createElement('canvas');
+  out.width = canvas.width;
+  out.height = canvas.height;
+  const context = out.getContext('2d');
+  context.fillStyle = page.layout.backColour;
+  context.fillRect(0, 0, out.width, out.height);
+  context.drawImage(document.getElementById('ground'), 0, 0);
+  context.textBaseline = 'top';
+  for (const c of page.layout.controls.filter((c) => c.kind === 'label')) {
+    context.fillStyle = c.foreColour;
+    context.font = `bold ${c.fontPixels * ratio}px "Handdraw Kai"`;
+    context.fillText(c.caption, c.left * ratio, c.top * ratio);
+  }
+  context.drawImage(canvas, 0, 0);
+  return out;
+}
+
+function pictureName() {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `${document.title}-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+    `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
+}
+
+function pictureBlob() {
+  return new Promise((done) => picture().toBlob(done, 'image/png'));
+}
+
+async function savePicture() {
+  const blob = await pictureBlob();
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = pictureName();
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  speak('图片已保存');
+}
+
+async function copyPicture() {
+  if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
+    speak('这个浏览器不能复制图片');
+    return;
+  }
+  try {
+    await navigator.clipboard.write([new ClipboardItem({ 'image/png': pictureBlob() })]);
+    speak('图片已复制');
+  } catch (error) {
+    speak(`图片没有复制：${error.message}`);
+  }
 }

@@ -32,11 +32,6 @@ EMSCRIPTEN_KEEPALIVE double hd_figure_operations() {
   return static_cast<double>(handdraw::web::session().figureOperations());
 }
 
-// The pen's pace in operations per second; 0 draws a figure in one go.
-EMSCRIPTEN_KEEPALIVE void hd_set_pace(double opsPerSecond) {
-  handdraw::web::session().setOpsPerSecond(static_cast<std::int64_t>(opsPerSecond));
-}
-
 // Starts the program afresh at the ratio with a layer whose Nth drawing
 // operation fails with the status.
 EMSCRIPTEN_KEEPALIVE void hd_start_failing(double ratio, double failAt, int status) {

@@ -215,6 +215,30 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* hd_take_dirty() {
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* hd_dirty_pixels() { return handdraw::web::rgba.data(); }
 
+// The pen as the user steers it (keys and the page's menu).
+EMSCRIPTEN_KEEPALIVE void hd_faster() { program->faster(); }
+EMSCRIPTEN_KEEPALIVE void hd_slower() { program->slower(); }
+EMSCRIPTEN_KEEPALIVE void hd_described_pace() { program->describedPace(); }
+// The pen's pace in operations per second (?pace= sets it at start).
+EMSCRIPTEN_KEEPALIVE double hd_pace() { return static_cast<double>(program->opsPerSecond()); }
+EMSCRIPTEN_KEEPALIVE void hd_set_pace(double opsPerSecond) {
+  program->setOpsPerSecond(static_cast<std::int64_t>(opsPerSecond));
+}
+EMSCRIPTEN_KEEPALIVE void hd_finish() { handdraw::web::keep(program->finishFigure()); }
+EMSCRIPTEN_KEEPALIVE void hd_drop_waiting() { program->dropWaiting(); }
+EMSCRIPTEN_KEEPALIVE void hd_set_paused(int paused) { program->setPaused(paused != 0); }
+EMSCRIPTEN_KEEPALIVE int hd_paused() { return program->paused() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void hd_step() { handdraw::web::keep(program->step()); }
+
+// The figures the layer shows, by name, one a line: the canvas's description.
+EMSCRIPTEN_KEEPALIVE const char* hd_figures_shown() {
+  handdraw::web::text.clear();
+  for (const handdraw::FigureId id : program->figuresShown()) {
+    handdraw::web::text += std::string(handdraw::figureName(id)) + "\n";
+  }
+  return handdraw::web::text.c_str();
+}
+
 // The program's name, as its error report is titled.
 EMSCRIPTEN_KEEPALIVE const char* hd_program_name() {
   handdraw::web::text = handdraw::Session::programName();

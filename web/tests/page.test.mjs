@@ -2,7 +2,8 @@
 // against the desktop raster, its commands, its end and its errors.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { readFileSync, statSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
@@ -320,4 +321,156 @@ describe('the commands', () => {
     assert.equal(drawnPixels(await layerPixels(page)), drawn);
     await page.close();
   });
+});
+
+describe('the extras', () => {
+  const pace = (page) => page.evaluate(() => Module._hd_pace());
+
+  test('+, - and 0 steer the pace, and ?pace= sets it at start', async () => {
+    const { page, problems } = await openPage(browser, server);
+    await page.keyboard.press('+');
+    assert.equal(await pace(page), 300000);
+    await page.keyboard.press('-');
+    await page.keyboard.press('NumpadSubtract');
+    assert.equal(await pace(page), 75000);
+    await page.keyboard.press('0');
+    assert.equal(await pace(page), 150000);
+    assert.match(await page.evaluate(() => document.getElementById('status').textContent), /150000/);
+    await page.close();
+    assert.deepEqual(problems, []);
+
+    const fast = await openPage(browser, server, { query: '?pace=600000' });
+    assert.equal(await pace(fast.page), 600000);
+    await fast.page.close();
+    const wrong = await openPage(browser, server, { query: '?pace=fast' });
+    assert.equal(await pace(wrong.page), 150000);
+    await wrong.page.close();
+    assert.equal(wrong.problems.length, 1);
+    assert.match(wrong.problems[0], /console warn: \?pace=fast ignored/);
+  });
+
+  test('P pauses, . steps, End finishes, Esc drops what waits; the picture is the figure', async () => {
+    const { page } = await openPage(browser, testServer);
+    const ops = () => page.evaluate(() => Module._hd_figure_operations());
+    await page.click('#CmdSmyg');
+    await page.click('#CmdCls');
+    await page.click('#CmdWsyg');
+    await page.waitForFunction(() => Module._hd_figure_operations() > 1000);
+    await page.keyboard.press('p');
+    const paused = await ops();
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await ops(), paused);
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent), '画笔暂停');
+    await page.keyboard.press('.');
+    assert.equal(await ops(), paused + 2500);
+    await page.keyboard.press('p');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('End');
+    await untilIdle(page);
+    // The scanning sunlight alone, finished: the clear and the radiating
+    // sunlight were dropped.
+    const diff = difference(await layerPixels(page), await decodePng(page, desktopRaster('scanning', 1)));
+    assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.first}`);
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent), '画完了');
+    assert.match(
+      await page.evaluate(() => document.getElementById('layer').getAttribute('aria-label')),
+      /扫描阳光/,
+    );
+    await page.close();
+  });
+
+  test('a right click, the ☰ button and F1 list every command with its key', async () => {
+    const { page, problems } = await openPage(browser, server);
+    await page.click('#stage', { button: 'right', offset: { x: 400, y: 200 } });
+    const items = await page.evaluate(() => ({
+      hidden: document.getElementById('menu').hidden,
+      items: [...document.querySelectorAll('#menu button')].map((b) => b.textContent),
+    }));
+    assert.equal(items.hidden, false);
+    assert.equal(items.items.length, 11);
+    assert.ok(items.items.includes('保存图片…Ctrl+S'), items.items.join(' | '));
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => document.getElementById('menu').hidden), true);
+    await page.click('#menu-button');
+    assert.equal(await page.evaluate(() => document.getElementById('menu').hidden), false);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('F1');
+    const keys = await page.evaluate(() => ({
+      open: document.getElementById('keys').open,
+      rows: document.querySelectorAll('#keys-table tr').length,
+    }));
+    assert.deepEqual(keys, { open: true, rows: 11 });
+    await page.close();
+    assert.deepEqual(problems, []);
+  });
+
+  for (const ratio of [1, 2]) {
+    test(`Ctrl+S saves and Ctrl+C copies the picture as the window shows it, at ratio ${ratio}`, async () => {
+      const folder = mkdtempSync(join(tmpdir(), 'handdraw-download-'));
+      try {
+        const { page } = await openPage(browser, testServer, { ratio });
+        await browser.defaultBrowserContext().overridePermissions(testServer.url.replace(/\/app\/$/, ''), [
+          'clipboard-read',
+          'clipboard-write',
+          'clipboard-sanitized-write',
+        ]);
+        const cdp = await page.createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+        await fullSpeed(page);
+        await pressAndFinish(page, 'CmdWsyg');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('s');
+        await page.keyboard.press('c');
+        await page.keyboard.up('Control');
+        const until = Date.now() + 10000;
+        while (!readdirSync(folder).some((f) => f.endsWith('.png')) && Date.now() < until) {
+          await new Promise((done) => setTimeout(done, 50));
+        }
+        const [file] = readdirSync(folder);
+        assert.match(file, /^模拟手工画图-\d{8}-\d{6}\.png$/);
+        const saved = await decodePng(page, join(folder, file));
+        assert.equal(saved.width, 800 * ratio);
+        assert.equal(saved.height, 550 * ratio);
+        await page.waitForFunction(() => document.getElementById('status').textContent === '图片已复制');
+        const copied = await page.evaluate(async () => {
+          const [item] = await navigator.clipboard.read();
+          const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+          let text = '';
+          for (let i = 0; i < bytes.length; i += 0x8000) {
+            text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+          }
+          return btoa(text);
+        });
+        const copiedFile = join(folder, 'copied.png');
+        writeFileSync(copiedFile, Buffer.from(copied, 'base64'));
+        const fromClipboard = await decodePng(page, copiedFile);
+        assert.equal(difference(fromClipboard, saved).count, 0, 'the copy is the saved picture');
+
+        // The window as the browser shows it, against the picture: every
+        // pixel of the photograph and the sun, all of the reach above the
+        // labels.
+        const stage = await page.evaluate(() => {
+          const r = document.getElementById('stage').getBoundingClientRect();
+          return { x: r.left, y: r.top };
+        });
+        const shot = await page.screenshot({
+          clip: { ...stage, width: 800, height: 440 },
+          encoding: 'binary',
+        });
+        const shotFile = join(folder, 'shot.png');
+        writeFileSync(shotFile, shot);
+        const shown = await decodePng(page, shotFile);
+        const top = (image) => ({
+          width: image.width,
+          height: 440 * ratio,
+          data: image.data.subarray(0, image.width * 440 * ratio * 4),
+        });
+        const diff = difference(top(saved), top(shown));
+        assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.first}`);
+        await page.close();
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+    });
+  }
 });

@@ -88,7 +88,11 @@ export async function launchBrowser() {
 // Opens the page and waits until the program runs. `problems` collects the
 // console's errors and warnings, the page's uncaught errors and failed
 // requests; `requests` every address the page asked for.
-export async function openPage(browser, server, { ratio = 1, width = 820, height = 640 } = {}) {
+export async function openPage(
+  browser,
+  server,
+  { ratio = 1, width = 820, height = 640, query = '' } = {},
+) {
   const page = await browser.newPage();
   const problems = [];
   const requests = [];
@@ -113,7 +117,7 @@ export async function openPage(browser, server, { ratio = 1, width = 820, height
     };
   });
   await page.setViewport({ width, height, deviceScaleFactor: ratio });
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(server.url + query, { waitUntil: 'load' });
   await page.waitForFunction(() => document.querySelectorAll('#stage button').length === 5);
   await page.evaluate(() => document.fonts.ready);
   return { page, problems, requests };
