@@ -1,5 +1,6 @@
 #include "form1.hpp"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -242,6 +243,7 @@ void Form1::follow(const Session::Change& change) {
   if (!change.state) {
     return;
   }
+  tellAssistiveTools(change.announcement);
   switch (*change.state) {
     case Session::State::Busy:
       // Clicks, and a close request, wait their turn.
@@ -306,6 +308,7 @@ void Form1::addViewerActions() {
        {Qt::Key_P, Qt::Key_Pause},
        [this] {
          session_.setPaused(!session_.paused());
+         tellAssistiveTools(session_.pauseAnnouncement());
          follow(session_.takeChange());
        }},
       {"单步", {Qt::Key_Period}, [this] { follow(session_.step()); }},
@@ -345,31 +348,47 @@ void Form1::savePicture() {
   const QString name = qstr(Session::programName()) + QLatin1Char('-') +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
                        QStringLiteral(".png");
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!QDir(folder).exists()) {
+    folder = QDir::homePath();
+  }
   const QString path = QFileDialog::getSaveFileName(
       this, QStringLiteral("保存图片"), QDir(folder).filePath(name), QStringLiteral("PNG (*.png)"));
   if (path.isEmpty()) {
     return;  // cancelled: nothing changes
   }
-  // Written beside the file and renamed over it only when complete, so that
-  // a full disk or a failure midway leaves what was there.
-  QSaveFile file(path);
-  QString problem;
-  if (!file.open(QIODevice::WriteOnly)) {
-    problem = file.errorString();
-  } else if (!image.save(&file, "PNG")) {
-    problem = QStringLiteral("the image could not be written");
-    file.cancelWriting();
-  } else if (!file.commit()) {
-    problem = file.errorString();
-  }
-  if (!problem.isEmpty()) {
+  if (const QString problem = writePicture(image, path); !problem.isEmpty()) {
     QMessageBox::warning(this, qstr(Session::programName()),
                          QStringLiteral("图片没有保存：%1\n\n%2").arg(path, problem));
   }
 }
 
+QString Form1::writePicture(const QImage& image, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return file.errorString();
+  }
+  if (!image.save(&file, "PNG")) {
+    file.cancelWriting();
+    return QStringLiteral("the image could not be written");
+  }
+  if (!file.commit()) {
+    return file.errorString();
+  }
+  return {};
+}
+
 void Form1::copyPicture() { QGuiApplication::clipboard()->setImage(picture()); }
+
+void Form1::tellAssistiveTools(std::string_view news) {
+  // The toolkit has no announcements: the window's description carries the
+  // news and what the picture shows, and its change is signalled.
+  const std::string description = session_.description();
+  setAccessibleDescription(news.empty() ? qstr(description)
+                                        : qstr(news) + QStringLiteral("。") + qstr(description));
+  QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
+}
 
 void Form1::toggleFullScreen() { isFullScreen() ? showNormal() : showFullScreen(); }
 

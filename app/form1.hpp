@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string_view>
 
 #include "session.hpp"
 
@@ -44,6 +45,10 @@ class Form1 : public QWidget {
   // the ground, the photograph, the labels and the drawings, over the
   // figures' whole reach at the drawing layer's device resolution.
   [[nodiscard]] QImage picture();
+  // Writes an image as PNG: beside the file first, renamed over it only when
+  // complete, so that a failure leaves what was there. Returns what went
+  // wrong, or nothing.
+  static QString writePicture(const QImage& image, const QString& path);
 
  Q_SIGNALS:
   // The program went from busy to idle: what was asked of it is drawn.
@@ -64,6 +69,8 @@ class Form1 : public QWidget {
   void toggleFullScreen();
   void leaveFullScreenOrDropWaiting();
   void showKeys();
+  // Tells screen readers what the picture shows and what just happened.
+  void tellAssistiveTools(std::string_view news);
   // Shows what the session says changed: the drawing, the busy cursor, the
   // frame timer, and the end of the program.
   void follow(const Session::Change& change);

@@ -74,6 +74,7 @@ Session::Change Session::takeChange() {
   change.dirty = std::exchange(resized_, {}).united(layer_.takeDirty());
   const State now = state();
   if (now != shown_) {
+    change.announcement = announcement(shown_, now);
     shown_ = now;
     change.state = now;
   }
@@ -126,6 +127,38 @@ std::vector<FigureId> Session::figuresShown() const {
     }
   }
   return shown;
+}
+
+std::string Session::description() const {
+  std::string shown;
+  for (const FigureId id : figuresShown()) {
+    for (const ui::Control& c : ui::kControls) {
+      const bool drawsIt = c.command && figureOf(*c.command) == id;
+      if (drawsIt && shown.find(c.caption) == std::string::npos) {
+        shown += std::string(shown.empty() ? "" : "、") + std::string(c.caption);
+      }
+    }
+  }
+  return shown.empty() ? "风景照片" : "风景照片，上面画着：" + shown;
+}
+
+std::string_view Session::announcement(State from, State to) {
+  if (to == State::Busy && from != State::Busy) {
+    return "开始画图";
+  }
+  if (to == State::Idle && from == State::Busy) {
+    return "画完了";
+  }
+  if (to == State::Ended || to == State::EndedByError) {
+    return "程序已结束";
+  }
+  return {};
+}
+
+std::string_view Session::pauseAnnouncement() const { return paused() ? "画笔暂停" : "画笔继续"; }
+
+std::string Session::paceAnnouncement() const {
+  return "画笔速度：每秒 " + std::to_string(opsPerSecond()) + " 点";
 }
 
 std::string Session::programName() {

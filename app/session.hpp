@@ -49,6 +49,9 @@ class Session {
   struct Change {
     std::optional<State> state;
     PixelRect dirty;
+    // What screen readers are told of the change of state; empty where
+    // there is nothing to tell.
+    std::string_view announcement;
   };
 
   explicit Session(Options options);
@@ -113,6 +116,13 @@ class Session {
   // The figures drawn since the last clear, the one under way included, in
   // the order they were drawn: what the layer shows.
   [[nodiscard]] std::vector<FigureId> figuresShown() const;
+
+  // What screen readers are told, the same in both faces: what the picture
+  // shows, and what to say when the state changes (nothing, where nothing
+  // is worth saying), when the pen pauses or goes on, and its pace.
+  [[nodiscard]] std::string description() const;
+  [[nodiscard]] std::string_view pauseAnnouncement() const;
+  [[nodiscard]] std::string paceAnnouncement() const;
   // Operations the figure under way has made so far; -1 when none runs.
   [[nodiscard]] std::int64_t figureOperations() const { return runner_.figureOperations(); }
 
@@ -129,6 +139,8 @@ class Session {
   RasterSurface layer_;
   std::unique_ptr<Surface> wrapped_;
   CommandRunner runner_;
+  static std::string_view announcement(State from, State to);
+
   State shown_ = State::Idle;  // the state the shell was last told
   PixelRect resized_;          // the layer was made anew: show all of it
 };

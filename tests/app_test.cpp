@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <webp/demux.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -544,6 +545,20 @@ TEST_F(WindowExtras, F11IsFullScreenAndEscLeavesItBeforeDroppingAnything) {
   EXPECT_EQ(window.session().history(), (std::vector<Command>{Command::Radiating, Command::Clear}));
 }
 
+// Screen readers find the news and what the picture shows in the window's
+// accessible description.
+TEST_F(WindowExtras, TheWindowTellsAssistiveToolsWhatHappensAndWhatItShows) {
+  const auto described = [&] {
+    return QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description);
+  };
+  click(window, "CmdWsyg");
+  EXPECT_EQ(described(), QString::fromUtf8("开始画图。风景照片，上面画着：外射阳光"));
+  key(Qt::Key_P);
+  EXPECT_TRUE(described().startsWith(QString::fromUtf8("画笔暂停。"))) << described().toStdString();
+  key(Qt::Key_End);
+  EXPECT_EQ(described(), QString::fromUtf8("画完了。风景照片，上面画着：外射阳光"));
+}
+
 TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithItsKeys) {
   EXPECT_EQ(window.contextMenuPolicy(), Qt::ActionsContextMenu);
   const QList<QAction*> actions = window.actions();
@@ -614,7 +629,7 @@ class FileDialogAnswerer {
   QString proposed_;
 };
 
-TEST_F(WindowExtras, CtrlSSavesThePictureAsAPngAndAFailureChangesNothing) {
+TEST_F(WindowExtras, CtrlSSavesThePictureAsAPngInTheFileTheDialogNames) {
   click(window, "CmdWsyg");
   key(Qt::Key_End);
   const QTemporaryDir folder;
@@ -630,24 +645,24 @@ TEST_F(WindowExtras, CtrlSSavesThePictureAsAPngAndAFailureChangesNothing) {
   ASSERT_FALSE(saved.isNull());
   expectPictureIsTheWindow(window, saved);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("sun.png")});
-
-  // A folder that cannot be written, whoever runs the test: a message, and
-  // nothing on disk.
-  const QString missing = QStringLiteral("/proc/handdraw-sun.png");
-  const testing::MessageBoxAnswerer message;
-  window.activateWindow();  // as the desktop does when the dialog closes
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  {
-    const FileDialogAnswerer answerer(missing);
-    key(Qt::Key_S, Qt::ControlModifier);
-  }
-  EXPECT_TRUE(message.text().contains(QString::fromUtf8("图片没有保存")))
-      << message.text().toStdString();
-  EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-// handdraw --record: the radiating sunlight as an animated WebP, decoded
-// frame by frame with libwebp's own decoder.
+// Saving where nothing can be written (the dialog lets through what a file
+// system then refuses: a read-only or full disk; here a folder that even
+// root cannot write in) leaves nothing behind and says why.
+TEST(WindowSave, AFailedWriteLeavesNothingAndSaysWhy) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  const QString problem = Form1::writePicture(image, QStringLiteral("/proc/handdraw-sun.png"));
+  EXPECT_FALSE(problem.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/handdraw-sun.png")));
+  const QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("green.png"));
+  EXPECT_EQ(Form1::writePicture(image, file), QString());
+  EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), image);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("green.png")});
+}
+
 TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePicture) {
   const QTemporaryDir folder;
   const std::string file = folder.filePath(QStringLiteral("radiating.webp")).toStdString();

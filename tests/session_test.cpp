@@ -268,5 +268,31 @@ TEST(SessionPen, NoKeyLosesRepeatsOrReordersAnOperation) {
   EXPECT_TRUE(recorded->ops == expected);
 }
 
+// What screen readers are told: the news of each change of state, and what
+// the picture shows since the last clear.
+TEST(SessionWords, ChangesAreAnnouncedAndThePictureDescribed) {
+  TestClock clock;
+  Session session({.opsPerSecond = 10'000'000, .clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  EXPECT_EQ(session.description(), "风景照片");
+  EXPECT_EQ(session.press(Command::Radiating).announcement, "开始画图");
+  EXPECT_EQ(session.press(Command::Scanning).announcement, "");  // still busy
+  Session::Change last;
+  while (session.drawing()) {
+    clock.now += 16ms;
+    if (const Session::Change change = session.frame(); change.state) {
+      last = change;
+    }
+  }
+  EXPECT_EQ(last.announcement, "画完了");
+  EXPECT_EQ(session.description(), "风景照片，上面画着：外射阳光、扫描阳光");
+  session.setPaused(true);
+  EXPECT_EQ(session.pauseAnnouncement(), "画笔暂停");
+  EXPECT_EQ(session.paceAnnouncement(), "画笔速度：每秒 10000000 点");
+  session.press(Command::Clear);
+  EXPECT_EQ(session.description(), "风景照片");
+  EXPECT_EQ(session.press(Command::Exit).announcement, "程序已结束");
+}
+
 }  // namespace
 }  // namespace handdraw

@@ -140,7 +140,7 @@ function frame() {
     const start = performance.now();
     const state = Module._hd_frame();
     if (state !== page.state) {
-      speakState(page.state, state);
+      speakState();
     }
     page.state = state;
     showDrawing();
@@ -329,13 +329,12 @@ function startingPace() {
 
 function pen(step) {
   step();
-  speak(`画笔速度：每秒 ${Module._hd_pace()} 点`);
+  speak(Module.UTF8ToString(Module._hd_pace_announcement()));
 }
 
 function togglePause() {
-  const paused = !Module._hd_paused();
-  Module._hd_set_paused(paused ? 1 : 0);
-  speak(paused ? '画笔暂停' : '画笔继续');
+  Module._hd_set_paused(Module._hd_paused() ? 0 : 1);
+  speak(Module.UTF8ToString(Module._hd_pause_announcement()));
 }
 
 function toggleFullScreen() {
@@ -356,21 +355,14 @@ function speak(text) {
   document.getElementById('status').textContent = text;
 }
 
-function speakState(before, after) {
-  const { busy, idle, ended } = page.states;
-  if (after === busy && before !== busy) {
-    speak('开始画图');
-  } else if (after === idle && before === busy) {
-    speak('画完了');
-  } else if (after === ended) {
-    speak('程序已结束');
+function speakState() {
+  const said = Module.UTF8ToString(Module._hd_take_announcement());
+  if (said) {
+    speak(said);
   }
-  const caption = (name) => page.layout.controls.find((c) => c.figure === name).caption;
-  const shown = Module.UTF8ToString(Module._hd_figures_shown()).split('\n').filter(Boolean);
-  const drawn = [...new Set(shown.map(caption))].join('、');
   document.getElementById('layer').setAttribute(
     'aria-label',
-    drawn ? `风景照片，上面画着：${drawn}` : '风景照片',
+    Module.UTF8ToString(Module._hd_description()),
   );
 }
 

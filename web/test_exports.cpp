@@ -32,6 +32,11 @@ EMSCRIPTEN_KEEPALIVE double hd_figure_operations() {
   return static_cast<double>(handdraw::web::session().figureOperations());
 }
 
+// The pen's pace in operations per second.
+EMSCRIPTEN_KEEPALIVE double hd_pace() {
+  return static_cast<double>(handdraw::web::session().opsPerSecond());
+}
+
 // Starts the program afresh at the ratio with a layer whose Nth drawing
 // operation fails with the status.
 EMSCRIPTEN_KEEPALIVE void hd_start_failing(double ratio, double failAt, int status) {

@@ -89,7 +89,15 @@ void takeDirty(const PixelRect& changed) {
 // What the page draws until it next takes the changes.
 PixelRect pending;
 
-void keep(const Session::Change& change) { pending = pending.united(change.dirty); }
+// What screen readers are to be told, until the page takes it.
+std::string announcement;
+
+void keep(const Session::Change& change) {
+  pending = pending.united(change.dirty);
+  if (!change.announcement.empty()) {
+    announcement = change.announcement;
+  }
+}
 
 std::string hexColour(Colour c) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -220,7 +228,6 @@ EMSCRIPTEN_KEEPALIVE void hd_faster() { program->faster(); }
 EMSCRIPTEN_KEEPALIVE void hd_slower() { program->slower(); }
 EMSCRIPTEN_KEEPALIVE void hd_described_pace() { program->describedPace(); }
 // The pen's pace in operations per second (?pace= sets it at start).
-EMSCRIPTEN_KEEPALIVE double hd_pace() { return static_cast<double>(program->opsPerSecond()); }
 EMSCRIPTEN_KEEPALIVE void hd_set_pace(double opsPerSecond) {
   program->setOpsPerSecond(static_cast<std::int64_t>(opsPerSecond));
 }
@@ -230,12 +237,23 @@ EMSCRIPTEN_KEEPALIVE void hd_set_paused(int paused) { program->setPaused(paused 
 EMSCRIPTEN_KEEPALIVE int hd_paused() { return program->paused() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void hd_step() { handdraw::web::keep(program->step()); }
 
-// The figures the layer shows, by name, one a line: the canvas's description.
-EMSCRIPTEN_KEEPALIVE const char* hd_figures_shown() {
-  handdraw::web::text.clear();
-  for (const handdraw::FigureId id : program->figuresShown()) {
-    handdraw::web::text += std::string(handdraw::figureName(id)) + "\n";
-  }
+// What screen readers are told: what the drawing layer shows; what a change
+// of state, a pause and the pen's pace are announced as.
+EMSCRIPTEN_KEEPALIVE const char* hd_description() {
+  handdraw::web::text = program->description();
+  return handdraw::web::text.c_str();
+}
+// The announcement of the last change of state, taken once.
+EMSCRIPTEN_KEEPALIVE const char* hd_take_announcement() {
+  handdraw::web::text = std::exchange(handdraw::web::announcement, {});
+  return handdraw::web::text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* hd_pause_announcement() {
+  handdraw::web::text = program->pauseAnnouncement();
+  return handdraw::web::text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* hd_pace_announcement() {
+  handdraw::web::text = program->paceAnnouncement();
   return handdraw::web::text.c_str();
 }
 

@@ -327,7 +327,7 @@ describe('the extras', () => {
   const pace = (page) => page.evaluate(() => Module._hd_pace());
 
   test('+, - and 0 steer the pace, and ?pace= sets it at start', async () => {
-    const { page, problems } = await openPage(browser, server);
+    const { page, problems } = await openPage(browser, testServer);
     await page.keyboard.press('+');
     assert.equal(await pace(page), 300000);
     await page.keyboard.press('-');
@@ -339,10 +339,10 @@ describe('the extras', () => {
     await page.close();
     assert.deepEqual(problems, []);
 
-    const fast = await openPage(browser, server, { query: '?pace=600000' });
+    const fast = await openPage(browser, testServer, { query: '?pace=600000' });
     assert.equal(await pace(fast.page), 600000);
     await fast.page.close();
-    const wrong = await openPage(browser, server, { query: '?pace=fast' });
+    const wrong = await openPage(browser, testServer, { query: '?pace=fast' });
     assert.equal(await pace(wrong.page), 150000);
     await wrong.page.close();
     assert.equal(wrong.problems.length, 1);
