@@ -1,7 +1,10 @@
 #!/bin/sh
-# On a bare X server: reads back the window's class and icons, clicks 外射阳光 with the pointer, checks the drawn sun on
-# a screenshot, hides and shows the window again (the X server discards its
-# pixels, and the drawings with them), then clicks 退出 and expects status 0.
+# On a bare X server: reads back the window's class and icons, clicks 外射阳光
+# with the pointer, checks the drawn sun on a screenshot, copies the picture
+# with Ctrl+C and reads it back from the X clipboard with xclip (the window's
+# own pixels, but for the buttons), hides and shows the window again (the X
+# server discards its pixels, and the drawings with them), then clicks 退出
+# and expects status 0.
 # usage: e2e_window.sh HANDDRAW LAYOUT
 set -u
 HANDDRAW=$1 LAYOUT=$2
@@ -34,6 +37,19 @@ shot
 [ "$(pixel 533 66)" = FF0000 ] || fail "no sun core"
 [ "$(pixel 533 49)" = FFFF00 ] || fail "no ring"
 label1_drawn "after the sun"
+
+# Ctrl+C: the picture on the X clipboard is what the window shows, above the
+# buttons' row.
+xdotool key --window "$win" ctrl+c
+sleep 0.5
+xclip -selection clipboard -t image/png -o >"$work/copied.png" 2>/dev/null ||
+  fail "nothing on the clipboard"
+[ "$(identify -format %wx%h "$work/copied.png")" = 800x550 ] ||
+  fail "the copied picture is $(identify -format %wx%h "$work/copied.png")"
+convert "$work/copied.png" -crop 800x490+0+0 +repage "$work/copied-top.png"
+convert "$work/shot.png" -crop 800x490+0+0 +repage "$work/shown-top.png"
+differ=$(compare -metric AE "$work/copied-top.png" "$work/shown-top.png" null: 2>&1)
+[ "$differ" = 0 ] || fail "$differ pixels of the copied picture differ from the window's"
 
 xdotool windowunmap --sync "$win"
 xdotool windowmap --sync "$win"
