@@ -15,6 +15,7 @@ const page = {
   buttons: [],
   ratio: 1,
   ended: false,
+  framePending: false, // a display frame has been asked for
   states: null, // the numbers of the program's states, by name
   state: null, // the program's answer at the last frame
 };
@@ -28,7 +29,8 @@ var Module = {
     buildWindow(page.layout);
     buildExtras();
     begin();
-    requestAnimationFrame(frame);
+    watchRatio();
+    wake();
   },
 };
 
@@ -65,13 +67,17 @@ function buildWindow(layout) {
     button.addEventListener('click', () => {
       if (!page.ended) {
         Module._hd_press(c.command);
+        wake();
       }
     });
     stage.append(button);
     page.buttons.push(button);
   }
   fitToScreen();
-  window.addEventListener('resize', fitToScreen);
+  window.addEventListener('resize', () => {
+    fitToScreen();
+    checkRatio();
+  });
   document.getElementById('restart').addEventListener('click', begin);
   document.getElementById('error').addEventListener('close', showEnded);
 }
@@ -100,6 +106,7 @@ function begin() {
   }
   startingPace();
   page.buttons[0].focus();
+  wake();
 }
 
 // The layer in device pixels, shown at its size in the layout; under it the
@@ -127,15 +134,44 @@ function fitLayer() {
   });
 }
 
-function frame() {
-  // Zooming, or moving to a screen with another scale, changes the device
-  // pixels: as on the desktop, drawings made for the old ones are lost.
+// Display frames are asked for only while the pen draws or commands wait:
+// an idle page costs what a blank tab costs. Whatever gives the program
+// something to do wakes them.
+function wake() {
+  if (!page.framePending) {
+    page.framePending = true;
+    requestAnimationFrame(frame);
+  }
+}
+
+// Zooming, or moving to a screen with another scale, changes the device
+// pixels: as on the desktop, drawings made for the old ones are lost.
+function checkRatio() {
   const ratio = window.devicePixelRatio || 1;
   if (ratio !== page.ratio) {
     page.ratio = ratio;
     Module._hd_rescale(ratio);
     fitLayer();
+    wake();
   }
+}
+
+// Told of every change of the device pixel ratio, without looking at it
+// each frame: a media query for the ratio as it is now stops matching.
+function watchRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
+    'change',
+    () => {
+      checkRatio();
+      watchRatio();
+    },
+    { once: true },
+  );
+}
+
+function frame() {
+  page.framePending = false;
+  checkRatio();
   if (!page.ended) {
     const start = performance.now();
     const state = Module._hd_frame();
@@ -154,9 +190,10 @@ function frame() {
     document.body.classList.toggle('busy', state === busy);
     if (state === ended || state === endedByError) {
       end(state === endedByError);
+    } else if (state === busy && !Module._hd_paused()) {
+      wake();
     }
   }
-  requestAnimationFrame(frame);
 }
 
 // Copies the part of the layer that changed since the last frame.
@@ -298,6 +335,7 @@ function buildExtras() {
 function runExtra(extra) {
   if (!page.ended || extra.run === showKeys || extra.run === toggleFullScreen) {
     extra.run();
+    wake();
   }
 }
 

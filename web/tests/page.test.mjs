@@ -46,7 +46,7 @@ const fullSpeed = (page) => page.evaluate(() => Module._hd_set_pace(0));
 describe('the page', () => {
   test('loads with no console error and asks for nothing outside its folder', async () => {
     const { page, problems, requests } = await openPage(browser, server);
-    await page.waitForFunction(() => handdrawStats.frames > 3);
+    await page.waitForFunction(() => handdrawStats.frames >= 1 && !page.framePending);
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
     // A browser can install the page as an app.
     const cdp = await page.createCDPSession();
@@ -196,6 +196,9 @@ describe('the drawings', () => {
     // As when the window moves to a screen with another scale, or the page
     // is zoomed: the drawings made for the old device pixels are lost.
     await page.setViewport({ width: 820, height: 640, deviceScaleFactor: 2 });
+    // The emulated ratio changes without the events a real zoom (resize) or
+    // a move to another screen (the ratio's media query) fires: one is sent.
+    await page.evaluate(() => dispatchEvent(new Event('resize')));
     await page.waitForFunction(() => document.getElementById('layer').width === 1600);
     assert.equal(drawnPixels(await layerPixels(page)), 0);
     await pressAndFinish(page, 'CmdWsyg');
@@ -205,6 +208,26 @@ describe('the drawings', () => {
     );
     assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.first}`);
     assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('an idle or paused page asks for no display frame', async () => {
+    const { page } = await openPage(browser, testServer);
+    const framesOver = async (ms) => {
+      const before = await page.evaluate(() => handdrawStats.frames);
+      await new Promise((done) => setTimeout(done, ms));
+      return (await page.evaluate(() => handdrawStats.frames)) - before;
+    };
+    await untilIdle(page);
+    assert.equal(await framesOver(500), 0, 'frames while idle');
+    await page.click('#CmdSmyg');
+    assert.ok((await framesOver(300)) > 5, 'frames while drawing');
+    await page.keyboard.press('p');
+    await new Promise((done) => setTimeout(done, 50));
+    assert.equal(await framesOver(500), 0, 'frames while paused');
+    await page.keyboard.press('End');
+    await untilIdle(page);
+    assert.equal(await framesOver(500), 0, 'frames after the figure');
     await page.close();
   });
 

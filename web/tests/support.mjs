@@ -139,15 +139,13 @@ export async function pressAndFinish(page, name) {
   await untilIdle(page);
 }
 
-// Waits until a frame that began after this call finds the program idle.
-// (A click's handler has run by the time the click resolves, so the frames
-// that follow see what it asked for.)
+// Waits until the program is idle and asks for no more frames. (A click's
+// handler has run by the time the click resolves, and has asked for the
+// frame that will see what it asked for.)
 export async function untilIdle(page) {
-  const frames = await page.evaluate(() => handdrawStats.frames);
   await page.waitForFunction(
-    (after) => handdrawStats.frames > after && page.state === page.states.idle,
+    () => !page.framePending && page.state === page.states.idle,
     { polling: 'raf', timeout: 60000 },
-    frames,
   );
 }
 
