@@ -647,6 +647,21 @@ TEST_F(WindowExtras, CtrlSSavesThePictureAsAPngInTheFileTheDialogNames) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("sun.png")});
 }
 
+TEST_F(WindowExtras, ACancelledSaveWritesNothing) {
+  const QTemporaryDir folder;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->setDirectory(folder.path());
+      dialog->reject();  // as Esc or the Cancel button
+    }
+  });
+  poll.start(5);
+  key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no message either
+}
+
 // Saving where nothing can be written (the dialog lets through what a file
 // system then refuses: a read-only or full disk; here a folder that even
 // root cannot write in) leaves nothing behind and says why.

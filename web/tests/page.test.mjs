@@ -402,6 +402,15 @@ describe('the extras', () => {
     await page.close();
   });
 
+  test('F takes the page full screen and back', async () => {
+    const { page } = await openPage(browser, server);
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    await page.close();
+  });
+
   test('a right click, the ☰ button and F1 list every command with its key', async () => {
     const { page, problems } = await openPage(browser, server);
     await page.click('#stage', { button: 'right', offset: { x: 400, y: 200 } });
