@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "session.hpp"
 #include "version.hpp"
 
 namespace handdraw {
@@ -112,9 +113,11 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
       }
       std::int64_t pace = 0;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), pace);
-      if (error != std::errc() || end != value.data() + value.size() || pace < kMinPace ||
-          pace > kMaxPace) {
-        refuse("--pace takes a whole number from 1 to 10000000, not '" + std::string(value) + "'");
+      if (error != std::errc() || end != value.data() + value.size() ||
+          !Session::isStartingPace(pace)) {
+        refuse("--pace takes a whole number from " + std::to_string(Session::kMinStartingPace) +
+               " to " + std::to_string(Session::kMaxStartingPace) + ", not '" + std::string(value) +
+               "'");
         continue;
       }
       line.opsPerSecond = pace;

@@ -24,10 +24,6 @@ struct CommandLine {
   std::string file;
 };
 
-// The values --pace takes.
-constexpr std::int64_t kMinPace = 1;
-constexpr std::int64_t kMaxPace = 10'000'000;
-
 // The program's own options, and the toolkit's (-platform NAME, -display
 // DISPLAY, ...), which are left for the toolkit to act on. Anything else, or
 // an option without its value, is a usage error.

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <new>
 #include <utility>
 
@@ -288,42 +287,61 @@ void Form1::endProgram() {
 // ------------------------------------------------------------------ extras
 
 void Form1::addViewerActions() {
-  struct Extra {
-    const char* text;
+  for (const ui::ExtraCommand& extra : ui::kExtras) {
+    auto* action = new QAction(qstr(extra.text), this);
     QList<QKeySequence> keys;
-    std::function<void()> run;
-  };
-  const Qt::KeyboardModifier pad = Qt::KeypadModifier;
-  const Extra extras[] = {
-      {"保存图片…", {QKeySequence::Save}, [this] { savePicture(); }},
-      {"复制图片", {QKeySequence::Copy}, [this] { copyPicture(); }},
-      {"加快画笔",
-       {Qt::Key_Plus, Qt::Key_Equal, pad | Qt::Key_Plus},
-       [this] { session_.faster(); }},
-      {"减慢画笔", {Qt::Key_Minus, pad | Qt::Key_Minus}, [this] { session_.slower(); }},
-      {"原速", {Qt::Key_0, pad | Qt::Key_0}, [this] { session_.describedPace(); }},
-      {"立即画完", {Qt::Key_End}, [this] { follow(session_.finishFigure()); }},
-      {"取消等待的命令", {Qt::Key_Escape}, [this] { leaveFullScreenOrDropWaiting(); }},
-      {"暂停 / 继续",
-       {Qt::Key_P, Qt::Key_Pause},
-       [this] {
-         session_.setPaused(!session_.paused());
-         tellAssistiveTools(session_.pauseAnnouncement());
-         follow(session_.takeChange());
-       }},
-      {"单步", {Qt::Key_Period}, [this] { follow(session_.step()); }},
-      {"全屏", {Qt::Key_F11}, [this] { toggleFullScreen(); }},
-      {"按键说明", {Qt::Key_F1, Qt::Key_Question}, [this] { showKeys(); }},
-  };
-  for (const Extra& extra : extras) {
-    auto* action = new QAction(QString::fromUtf8(extra.text), this);
-    action->setShortcuts(extra.keys);
+    for (const std::string_view key : extra.keys) {
+      if (!key.empty()) {
+        keys << QKeySequence::fromString(qstr(key), QKeySequence::PortableText);
+      }
+    }
+    action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, extra.run);
+    connect(action, &QAction::triggered, this, [this, id = extra.id] { run(id); });
     addAction(action);
   }
   // A right click lists them with their keys.
   setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void Form1::run(ui::Extra extra) {
+  switch (extra) {
+    case ui::Extra::Save:
+      savePicture();
+      return;
+    case ui::Extra::Copy:
+      copyPicture();
+      return;
+    case ui::Extra::Faster:
+      session_.faster();
+      return;
+    case ui::Extra::Slower:
+      session_.slower();
+      return;
+    case ui::Extra::DescribedPace:
+      session_.describedPace();
+      return;
+    case ui::Extra::Finish:
+      follow(session_.finishFigure());
+      return;
+    case ui::Extra::DropWaiting:
+      leaveFullScreenOrDropWaiting();
+      return;
+    case ui::Extra::Pause:
+      session_.setPaused(!session_.paused());
+      tellAssistiveTools(session_.pauseAnnouncement());
+      follow(session_.takeChange());
+      return;
+    case ui::Extra::Step:
+      follow(session_.step());
+      return;
+    case ui::Extra::FullScreen:
+      toggleFullScreen();
+      return;
+    case ui::Extra::Keys:
+      showKeys();
+      return;
+  }
 }
 
 QImage Form1::picture() {
@@ -345,9 +363,10 @@ QImage Form1::picture() {
 void Form1::savePicture() {
   // The picture as it is now, even while the pen goes on.
   const QImage image = picture();
-  const QString name = qstr(Session::programName()) + QLatin1Char('-') +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-                       QStringLiteral(".png");
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString name =
+      qstr(Session::pictureName(now.date().year(), now.date().month(), now.date().day(),
+                                now.time().hour(), now.time().minute(), now.time().second()));
   QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (!QDir(folder).exists()) {
     folder = QDir::homePath();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "session.hpp"
+#include "window_description.hpp"
 
 class QPaintEvent;
 
@@ -64,6 +65,7 @@ class Form1 : public QWidget {
   void press(Command command);
   // The extras, each an action with its keys, listed in the context menu.
   void addViewerActions();
+  void run(ui::Extra extra);
   void savePicture();
   void copyPicture();
   void toggleFullScreen();

@@ -1,6 +1,7 @@
 #include "session.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <new>
 #include <string>
@@ -65,9 +66,7 @@ Session::Change Session::frame() {
   return takeChange();
 }
 
-std::int64_t Session::drawNow(std::int64_t operations) {
-  return runner_.advanceBy(operations, options_.clock());
-}
+void Session::drawNow(std::int64_t operations) { runner_.advanceBy(operations, options_.clock()); }
 
 Session::Change Session::takeChange() {
   Change change;
@@ -159,6 +158,13 @@ std::string_view Session::pauseAnnouncement() const { return paused() ? "画笔�
 
 std::string Session::paceAnnouncement() const {
   return "画笔速度：每秒 " + std::to_string(opsPerSecond()) + " 点";
+}
+
+std::string Session::pictureName(int year, int month, int day, int hour, int minute, int second) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d.png", year, month, day, hour,
+                minute, second);
+  return programName() + stamp;
 }
 
 std::string Session::programName() {

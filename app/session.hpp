@@ -75,9 +75,6 @@ class Session {
   Change press(Command command);
   // A display frame: draws what the pen's pace allows by now.
   Change frame();
-  // Draws up to this many operations of the figure under way now, whatever
-  // the pace; returns how many ran. Changes are taken as after a frame.
-  std::int64_t drawNow(std::int64_t operations);
   // What changed since it was last taken.
   Change takeChange();
 
@@ -113,9 +110,6 @@ class Session {
   [[nodiscard]] const RasterSurface& layer() const { return layer_; }
   // The commands carried out so far, in order.
   [[nodiscard]] const std::vector<Command>& history() const { return runner_.history(); }
-  // The figures drawn since the last clear, the one under way included, in
-  // the order they were drawn: what the layer shows.
-  [[nodiscard]] std::vector<FigureId> figuresShown() const;
 
   // What screen readers are told, the same in both faces: what the picture
   // shows, and what to say when the state changes (nothing, where nothing
@@ -132,9 +126,27 @@ class Session {
   // The report of the run-time error that ended the program, its number
   // and text; empty unless one did.
   [[nodiscard]] std::string errorMessage() const;
-  [[nodiscard]] const std::optional<RuntimeError>& error() const { return runner_.error(); }
+
+  // The name a saved picture is offered under, for the local time it was
+  // taken: 模拟手工画图-20261213-153000.png.
+  static std::string pictureName(int year, int month, int day, int hour, int minute, int second);
+
+  // The paces a user may start the pen at (--pace, ?pace=), in operations a
+  // second: whether this one is among them.
+  static constexpr std::int64_t kMinStartingPace = 1;
+  static constexpr std::int64_t kMaxStartingPace = 10'000'000;
+  static bool isStartingPace(std::int64_t opsPerSecond) {
+    return opsPerSecond >= kMinStartingPace && opsPerSecond <= kMaxStartingPace;
+  }
 
  private:
+  // Draws up to this many operations of the figure under way now, whatever
+  // the pace.
+  void drawNow(std::int64_t operations);
+  // The figures drawn since the last clear, the one under way included, in
+  // the order they were drawn: what the layer shows.
+  [[nodiscard]] std::vector<FigureId> figuresShown() const;
+
   Options options_;
   RasterSurface layer_;
   std::unique_ptr<Surface> wrapped_;

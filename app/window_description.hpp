@@ -59,4 +59,45 @@ constexpr std::array<Control, 8> kControls = {{
     {"CmdExit", ControlKind::PushButton, "退出", 10560, 7440, 975, 375, 2, Command::Exit, 0, 0},
 }};
 
+// The commands beyond the buttons, offered by keys and menus in the window
+// and the page alike, in the order the menus list them. Keys are written as
+// the toolkit reads them ("Ctrl+S", "Num++" for the keypad's +); the page
+// names the keys of its events the same way. Where the page cannot take a
+// key (the browser keeps F11), it has keys of its own.
+enum class Extra {
+  Save,
+  Copy,
+  Faster,
+  Slower,
+  DescribedPace,
+  Finish,
+  DropWaiting,
+  Pause,
+  Step,
+  FullScreen,
+  Keys
+};
+
+struct ExtraCommand {
+  Extra id;
+  std::string_view name;  // how the page knows it
+  std::string_view text;
+  std::array<std::string_view, 3> keys;      // the first is the one menus show
+  std::array<std::string_view, 3> pageKeys;  // where the page's differ
+};
+
+constexpr std::array<ExtraCommand, 11> kExtras = {{
+    {Extra::Save, "save", "保存图片…", {"Ctrl+S"}, {}},
+    {Extra::Copy, "copy", "复制图片", {"Ctrl+C"}, {}},
+    {Extra::Faster, "faster", "加快画笔", {"+", "=", "Num++"}, {}},
+    {Extra::Slower, "slower", "减慢画笔", {"-", "Num+-"}, {}},
+    {Extra::DescribedPace, "describedPace", "原速", {"0", "Num+0"}, {}},
+    {Extra::Finish, "finish", "立即画完", {"End"}, {}},
+    {Extra::DropWaiting, "dropWaiting", "取消等待的命令", {"Esc"}, {}},
+    {Extra::Pause, "pause", "暂停 / 继续", {"P", "Pause"}, {}},
+    {Extra::Step, "step", "单步", {"."}, {}},
+    {Extra::FullScreen, "fullScreen", "全屏", {"F11"}, {"F"}},
+    {Extra::Keys, "keys", "按键说明", {"F1", "?"}, {}},
+}};
+
 }  // namespace handdraw::ui

@@ -242,19 +242,24 @@ function showEnded() {
 // program's keys and context menu, from one table. The window itself keeps
 // its described look; the menu button sits outside it.
 
-const extras = [
-  { text: '保存图片…', keys: ['Ctrl+S'], run: savePicture },
-  { text: '复制图片', keys: ['Ctrl+C'], run: copyPicture },
-  { text: '加快画笔', keys: ['+', '='], run: () => pen(() => Module._hd_faster()) },
-  { text: '减慢画笔', keys: ['-'], run: () => pen(() => Module._hd_slower()) },
-  { text: '原速', keys: ['0'], run: () => pen(() => Module._hd_described_pace()) },
-  { text: '立即画完', keys: ['End'], run: () => Module._hd_finish() },
-  { text: '取消等待的命令', keys: ['Escape'], run: () => Module._hd_drop_waiting() },
-  { text: '暂停 / 继续', keys: ['P', 'Pause'], run: togglePause },
-  { text: '单步', keys: ['.'], run: () => Module._hd_step() },
-  { text: '全屏', keys: ['F'], run: toggleFullScreen },
-  { text: '按键说明', keys: ['F1', '?'], run: showKeys },
-];
+// What each of the window description's extra commands does here.
+const extraRuns = {
+  save: savePicture,
+  copy: copyPicture,
+  faster: () => pen(() => Module._hd_faster()),
+  slower: () => pen(() => Module._hd_slower()),
+  describedPace: () => pen(() => Module._hd_described_pace()),
+  finish: () => Module._hd_finish(),
+  dropWaiting: () => Module._hd_drop_waiting(),
+  pause: togglePause,
+  step: () => Module._hd_step(),
+  fullScreen: toggleFullScreen,
+  keys: showKeys,
+};
+
+// The extra commands, as the window description lists them, each with its
+// run.
+let extras = [];
 
 // The key as the table names it, from a keyboard event.
 function keyName(event) {
@@ -264,16 +269,15 @@ function keyName(event) {
   if (event.altKey) {
     return null;
   }
-  const byCode = { NumpadAdd: '+', NumpadSubtract: '-', Numpad0: '0', NumpadDecimal: '.' };
-  return byCode[event.code] ?? (event.key.length === 1 ? event.key.toUpperCase() : event.key);
-}
-
-// A key as the menu and the key list show it.
-function shownKey(name) {
-  return name === 'Escape' ? 'Esc' : name;
+  // As the window description writes keys: the keypad's as Num+.
+  const byCode = { NumpadAdd: 'Num++', NumpadSubtract: 'Num+-', Numpad0: 'Num+0', NumpadDecimal: '.' };
+  const byKey = { Escape: 'Esc' };
+  return byCode[event.code] ?? byKey[event.key] ??
+    (event.key.length === 1 ? event.key.toUpperCase() : event.key);
 }
 
 function buildExtras() {
+  extras = page.layout.extras.map((extra) => ({ ...extra, run: extraRuns[extra.name] }));
   const menu = document.getElementById('menu');
   const table = document.getElementById('keys-table');
   for (const extra of extras) {
@@ -282,7 +286,7 @@ function buildExtras() {
     item.setAttribute('role', 'menuitem');
     item.append(extra.text);
     const key = document.createElement('kbd');
-    key.textContent = shownKey(extra.keys[0]);
+    key.textContent = extra.keys[0];
     item.append(key);
     item.addEventListener('click', () => {
       closeMenu();
@@ -291,7 +295,7 @@ function buildExtras() {
     menu.append(item);
     const row = table.insertRow();
     row.insertCell().textContent = extra.text;
-    row.insertCell().textContent = extra.keys.map(shownKey).join(', ');
+    row.insertCell().textContent = extra.keys.join(', ');
   }
   document.addEventListener('keydown', (event) => {
     const name = keyName(event);
@@ -303,11 +307,11 @@ function buildExtras() {
     }
     event.preventDefault();
     // Esc closes the menu, or leaves full screen, before it drops anything.
-    if (name === 'Escape' && !document.getElementById('menu').hidden) {
+    if (name === 'Esc' && !document.getElementById('menu').hidden) {
       closeMenu();
       return;
     }
-    if (name === 'Escape' && document.fullscreenElement) {
+    if (name === 'Esc' && document.fullscreenElement) {
       document.exitFullscreen();
       return;
     }
@@ -355,12 +359,7 @@ function closeMenu() {
 // ?pace=OPS: the pen's pace at start, a whole number from 1 to 10000000.
 function startingPace() {
   const asked = new URLSearchParams(location.search).get('pace');
-  if (asked === null) {
-    return;
-  }
-  if (/^[0-9]+$/.test(asked) && Number(asked) >= 1 && Number(asked) <= 10000000) {
-    Module._hd_set_pace(Number(asked));
-  } else {
+  if (asked !== null && !(/^[0-9]+$/.test(asked) && Module._hd_start_pace(Number(asked)))) {
     console.warn(`?pace=${asked} ignored: a whole number from 1 to 10000000 is expected`);
   }
 }
@@ -428,9 +427,8 @@ function picture() {
 
 function pictureName() {
   const d = new Date();
-  const two = (n) => String(n).padStart(2, '0');
-  return `${document.title}-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
-    `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
+  return Module.UTF8ToString(Module._hd_picture_name(d.getFullYear(), d.getMonth() + 1,
+    d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()));
 }
 
 function pictureBlob() {

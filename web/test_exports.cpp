@@ -32,6 +32,11 @@ EMSCRIPTEN_KEEPALIVE double hd_figure_operations() {
   return static_cast<double>(handdraw::web::session().figureOperations());
 }
 
+// The pen's pace in operations per second; 0 draws a figure in one go.
+EMSCRIPTEN_KEEPALIVE void hd_set_pace(double opsPerSecond) {
+  handdraw::web::session().setOpsPerSecond(static_cast<std::int64_t>(opsPerSecond));
+}
+
 // The pen's pace in operations per second.
 EMSCRIPTEN_KEEPALIVE double hd_pace() {
   return static_cast<double>(handdraw::web::session().opsPerSecond());

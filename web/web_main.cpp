@@ -154,6 +154,21 @@ std::string layoutJson() {
     json += ",\"fontPixels\":" + std::to_string(c.fontPixels);
     json += "}";
   }
+  // The commands beyond the buttons, with the keys the page takes for them.
+  json += "],\"extras\":[";
+  for (const ui::ExtraCommand& extra : ui::kExtras) {
+    json += extra.id == ui::kExtras.front().id ? "{" : ",{";
+    json += "\"name\":" + quoted(extra.name) + ",\"text\":" + quoted(extra.text) + ",\"keys\":[";
+    const auto& keys = extra.pageKeys.front().empty() ? extra.keys : extra.pageKeys;
+    bool firstKey = true;
+    for (const std::string_view key : keys) {
+      if (!key.empty()) {
+        json += (firstKey ? "" : ",") + quoted(key);
+        firstKey = false;
+      }
+    }
+    json += "]}";
+  }
   return json + "]}";
 }
 
@@ -227,9 +242,22 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* hd_dirty_pixels() { return handdraw::w
 EMSCRIPTEN_KEEPALIVE void hd_faster() { program->faster(); }
 EMSCRIPTEN_KEEPALIVE void hd_slower() { program->slower(); }
 EMSCRIPTEN_KEEPALIVE void hd_described_pace() { program->describedPace(); }
-// The pen's pace in operations per second (?pace= sets it at start).
-EMSCRIPTEN_KEEPALIVE void hd_set_pace(double opsPerSecond) {
-  program->setOpsPerSecond(static_cast<std::int64_t>(opsPerSecond));
+// ?pace=: the pen's pace at start, in operations a second, where it is one a
+// user may start at; answers whether it was.
+EMSCRIPTEN_KEEPALIVE int hd_start_pace(double opsPerSecond) {
+  const auto pace = static_cast<std::int64_t>(opsPerSecond);
+  if (static_cast<double>(pace) != opsPerSecond || !handdraw::Session::isStartingPace(pace)) {
+    return 0;
+  }
+  program->setOpsPerSecond(pace);
+  return 1;
+}
+
+// The name a saved picture is offered under, for the local time given.
+EMSCRIPTEN_KEEPALIVE const char* hd_picture_name(int year, int month, int day, int hour, int minute,
+                                                 int second) {
+  handdraw::web::text = handdraw::Session::pictureName(year, month, day, hour, minute, second);
+  return handdraw::web::text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void hd_finish() { handdraw::web::keep(program->finishFigure()); }
 EMSCRIPTEN_KEEPALIVE void hd_drop_waiting() { program->dropWaiting(); }
