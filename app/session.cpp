@@ -34,12 +34,16 @@ Session::Session(Options options)
   runner_.setOpsPerSecond(options_.opsPerSecond, options_.clock());
 }
 
-void Session::fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, double ratio) {
+void Session::fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, double ratio,
+                        AtNewRatio atNewRatio) {
   const LayerSize size = layerSizeFor(deviceWidth, deviceHeight, ratio);
   try {
     if (ratio != layer_.ratio()) {
-      // Drawings made for other device pixels are lost with the old scale.
-      layer_.rescale(size.width, size.height, ratio);
+      if (atNewRatio == AtNewRatio::KeepDrawings) {
+        layer_.resample(size.width, size.height, ratio);
+      } else {
+        layer_.rescale(size.width, size.height, ratio);
+      }
       resized_ = {0, 0, size.width, size.height};
     } else {
       layer_.resize(size.width, size.height);

@@ -62,11 +62,16 @@ class Session {
   Session& operator=(Session&&) = delete;
   ~Session() = default;
 
+  // What becomes of the drawings at a new device pixel ratio. A desktop
+  // window's pixels are gone with the old scale (the window system redraws
+  // the window); a page's are not: the browser keeps them through a zoom.
+  enum class AtNewRatio : std::uint8_t { LoseDrawings, KeepDrawings };
+
   // The shell's window is this many device pixels at a device pixel ratio:
-  // the layer covers the part of it a figure can reach. At a new ratio the
-  // drawings made for the old pixels are gone. When the memory for the
-  // layer cannot be had, the program ends with its run-time error.
-  void fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, double ratio);
+  // the layer covers the part of it a figure can reach. When the memory for
+  // the layer cannot be had, the program ends with its run-time error.
+  void fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, double ratio,
+                 AtNewRatio atNewRatio = AtNewRatio::LoseDrawings);
   // The window system discarded the window's pixels in this region (device
   // pixels): the drawings there are gone.
   void pixelsLost(const PixelRect& region);

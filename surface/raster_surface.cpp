@@ -143,6 +143,42 @@ void RasterSurface::rescale(std::int32_t width, std::int32_t height, double rati
   dirty_ = {};
 }
 
+void RasterSurface::resample(std::int32_t width, std::int32_t height, double ratio) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  std::vector<std::uint32_t> next(areaOf(width, height), kUntouched);
+  // The old pixel under a new pixel's centre, along one axis; -1 where none.
+  const double scale = ratio_ / ratio;
+  const auto oldIndex = [scale](std::int32_t i, std::int32_t oldSize) {
+    const auto o = static_cast<std::int32_t>((i + 0.5) * scale);
+    return o < oldSize ? o : -1;
+  };
+  std::vector<std::int32_t> columns(static_cast<std::size_t>(width));
+  for (std::int32_t x = 0; x < width; ++x) {
+    columns[static_cast<std::size_t>(x)] = oldIndex(x, width_);
+  }
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::int32_t from = oldIndex(y, height_);
+    if (from < 0) {
+      continue;
+    }
+    const std::uint32_t* row = pixels_.data() + indexOf(0, from, width_);
+    std::uint32_t* to = next.data() + indexOf(0, y, width);
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::int32_t column = columns[static_cast<std::size_t>(x)];
+      if (column >= 0) {
+        to[x] = row[column];
+      }
+    }
+  }
+  pixels_.swap(next);
+  width_ = width;
+  height_ = height;
+  ratio_ = ratio;
+  dot_ = dotShape(devicePen());
+  dirty_ = {};
+}
+
 void RasterSurface::erase(const PixelRect& rect) {
   fillRect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kUntouched);
 }

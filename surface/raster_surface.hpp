@@ -68,6 +68,11 @@ class RasterSurface final : public Surface {
   // A new size at another ratio. Drawings made at the old ratio do not fit
   // the new pixels, so the area starts untouched.
   void rescale(std::int32_t width, std::int32_t height, double ratio);
+  // A new size at another ratio, keeping the drawings: each new pixel takes
+  // the colour of the old pixel under its centre, so the marks keep their
+  // colours, with no blend of a mark and the photograph. New marks are
+  // drawn at the new ratio.
+  void resample(std::int32_t width, std::int32_t height, double ratio);
   // Forgets the drawings in one region, as the window system does when it
   // discards the window's pixels there.
   void erase(const PixelRect& rect);

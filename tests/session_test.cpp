@@ -134,6 +134,26 @@ TEST(Session, ANewRatioStartsTheLayerAfreshAndShowsAllOfIt) {
   EXPECT_EQ(change.dirty, (PixelRect{0, 0, 1600, 1100}));
 }
 
+TEST(Session, AShellThatKeepsItsPixelsKeepsTheDrawingsAtANewRatio) {
+  Session session({.opsPerSecond = 0});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Radiating);
+  session.frame();
+  const std::int64_t drawn = session.layer().drawnPixelCount();
+  ASSERT_GT(drawn, 1000);
+  session.takeChange();
+  session.fitWindow(1640, 1120, 2.0, Session::AtNewRatio::KeepDrawings);
+  // Every mark, four times the device pixels, shown again whole.
+  EXPECT_EQ(session.layer().drawnPixelCount(), 4 * drawn);
+  EXPECT_EQ(session.takeChange().dirty, (PixelRect{0, 0, 1600, 1100}));
+  session.fitWindow(820, 560, 1.0, Session::AtNewRatio::KeepDrawings);
+  EXPECT_EQ(session.layer().drawnPixelCount(), drawn);
+  // New marks go on at the new ratio, over the kept ones.
+  session.press(Command::Scanning);
+  session.frame();
+  EXPECT_GT(session.layer().drawnPixelCount(), drawn);
+}
+
 TEST(Session, LostPixelsLoseTheirDrawingsOnly) {
   Session session({.opsPerSecond = 0});
   session.fitWindow(820, 560, 1.0);

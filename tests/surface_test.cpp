@@ -375,6 +375,42 @@ TEST(RasterSurface, RescaleStartsEmptyAtTheNewRatio) {
   EXPECT_EQ(s.drawnPixelCount(), 4);
 }
 
+TEST(RasterSurface, ResampleKeepsEachMarkUnderTheNewPixelsCentres) {
+  // A one-pixel mark at (2, 3) and a 2x2 one at (6..7, 6..7), at ratio 1.
+  RasterSurface s(10, 10);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 30.0F, 45.0F, kRed), kOk);
+  ASSERT_EQ(s.DrawWidth(2), kOk);
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 105.0F, 105.0F, kYellow), kOk);
+  ASSERT_EQ(s.drawnPixelCount(), 5);
+  s.resample(20, 20, 2.0);
+  EXPECT_EQ(s.ratio(), 2.0);
+  // Each old pixel is now 2x2, in its own colour, and nothing else is drawn.
+  EXPECT_EQ(s.drawnPixelCount(), 4 + 16);
+  for (const auto& [x, y] : {std::pair{4, 6}, {5, 6}, {4, 7}, {5, 7}}) {
+    EXPECT_EQ(s.colourAt(x, y), kRed) << x << "," << y;
+  }
+  EXPECT_EQ(s.colourAt(12, 12), kYellow);
+  EXPECT_EQ(s.colourAt(15, 15), kYellow);
+  EXPECT_FALSE(s.colourAt(16, 16));
+  // Back to 1: the marks as they were.
+  s.resample(10, 10, 1.0);
+  EXPECT_EQ(s.drawnPixelCount(), 5);
+  EXPECT_EQ(s.colourAt(2, 3), kRed);
+  EXPECT_EQ(s.colourAt(7, 7), kYellow);
+  // At 1.5 the one-pixel mark at (2, 3) lands on new column 3 (its centre
+  // 3.5 / 1.5 = 2.33) and rows 4 and 5 (3.0 and 3.67), and nowhere else.
+  s.resample(15, 15, 1.5);
+  EXPECT_EQ(s.colourAt(3, 4), kRed);
+  EXPECT_EQ(s.colourAt(3, 5), kRed);
+  EXPECT_FALSE(s.colourAt(2, 4));
+  EXPECT_FALSE(s.colourAt(4, 5));
+  EXPECT_FALSE(s.colourAt(3, 6));
+  // New marks are drawn at the new ratio: the pen is 2 x 1.5 = 3 pixels.
+  const std::int64_t before = s.drawnPixelCount();
+  ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 15.0F, 15.0F, kRed), kOk);
+  EXPECT_EQ(s.drawnPixelCount(), before + 9);
+}
+
 TEST(RasterSurface, AResizeThatCannotHaveItsMemoryLeavesTheSurfaceAsItWas) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reports a failed allocation instead of throwing";
