@@ -4,7 +4,8 @@
 #
 #   sh tools/install-deps.sh        the desktop program, its tools and tests
 #   sh tools/install-deps.sh web    and the web edition: emscripten, and for
-#                                   its tests chromium, node and npm
+#                                   its tests chromium, firefox-esr, node
+#                                   and npm
 set -eu
 
 packages="
@@ -17,7 +18,7 @@ packages="
   desktop-file-utils appstream binutils-mingw-w64-x86-64 strace lintian man-db
 "
 if [ "${1:-}" = web ]; then
-  packages="$packages emscripten chromium"
+  packages="$packages emscripten chromium firefox-esr"
   # The web edition's tests run under node and get their npm packages with
   # npm. A machine may have both from elsewhere than Debian (NodeSource, say):
   # Debian's own are installed only where there are none.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the
 # release build, then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the web edition in Debian's chromium.
+# UndefinedBehaviorSanitizer, then the web edition in Debian's chromium and
+# firefox-esr.
 #
 # The suite brings its own desktop: a session bus (so that nothing connects
 # to, or starts, a bus of the machine's) and a bare X server; the tests that
@@ -31,4 +32,6 @@ cmake --workflow --preset sanitize
 # tools (trace-figure, raster-figure, handdraw-layout).
 sh tools/web.sh
 npm ci --prefix web --no-audit --no-fund --loglevel=error
-node --test web/tests/page.test.mjs
+for browser in chromium firefox; do
+  HANDDRAW_BROWSER=$browser node --test web/tests/page.test.mjs
+done

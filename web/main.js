@@ -1,7 +1,9 @@
-// The page around the program. The program itself (handdraw.wasm) decides
-// everything: the layout, what each button does, when each point is drawn.
-// This file builds the controls from its window description, hands it the
-// clicks and the display frames, and shows its drawing layer on a canvas.
+// The page around the program. The program itself (handdraw.js, with its
+// WebAssembly inside) decides everything: what each button does, when each
+// point is drawn. The window is already in the page's HTML, built from the
+// program's window description, which the page carries too (#layout): this
+// file fits it to the screen, loads the program, hands it the clicks and the
+// display frames, and shows its drawing layer on a canvas.
 'use strict';
 
 // How much of each frame the program's own code takes, for the benchmark
@@ -9,70 +11,65 @@
 const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0 };
 
 const page = {
-  layout: null,
+  layout: JSON.parse(document.getElementById('layout').textContent),
   canvas: document.getElementById('layer'),
   context: null,
   buttons: [],
   ratio: 1,
+  scale: 1, // the window's size on the page, against the described size
+  grow: false, // the window grows past its described size to fit the page
+  ready: false, // the program has loaded
   ended: false,
   framePending: false, // a display frame has been asked for
   states: null, // the numbers of the program's states, by name
   state: null, // the program's answer at the last frame
 };
+page.states = page.layout.states;
+page.state = page.states.idle;
 
 // Emscripten's runtime reads this object when handdraw.js loads.
 var Module = {
   onRuntimeInitialized() {
-    page.layout = JSON.parse(Module.UTF8ToString(Module._hd_layout()));
-    page.states = page.layout.states;
-    page.state = page.states.idle;
-    buildWindow(page.layout);
-    buildExtras();
+    page.ready = true;
+    document.body.classList.remove('loading');
+    document.getElementById('loading').hidden = true;
     begin();
     watchRatio();
     wake();
   },
+  onAbort: (what) => failed(what),
 };
 
-function buildWindow(layout) {
-  document.title = layout.caption.split(' ')[0];
-  const win = document.getElementById('window');
-  const stage = document.getElementById('stage');
-  win.style.background = layout.backColour;
-  stage.style.width = `${layout.width}px`;
-  stage.style.height = `${layout.height}px`;
-  const place = (element, c) => {
-    element.id = c.name;
-    element.textContent = c.caption;
-    element.style.left = `${c.left}px`;
-    element.style.top = `${c.top}px`;
-    element.style.width = `${c.width}px`;
-    element.style.height = `${c.height}px`;
-    return element;
-  };
-  for (const c of layout.controls.filter((c) => c.kind === 'label')) {
-    const label = place(document.createElement('div'), c);
-    label.className = 'label';
-    label.style.color = c.foreColour;
-    label.style.background = layout.backColour;
-    label.style.fontSize = `${c.fontPixels}px`;
-    stage.append(label);
+function loadProgram() {
+  const script = document.createElement('script');
+  script.src = 'handdraw.js';
+  script.addEventListener('error', () => failed('handdraw.js'));
+  document.body.append(script);
+}
+
+// The program could not be loaded: the page says so, and what to do.
+function failed(what) {
+  if (page.ready) {
+    return;
   }
-  // The buttons go into the page in their tab order, so Tab follows it.
-  const buttons = layout.controls.filter((c) => c.kind === 'button');
-  buttons.sort((a, b) => a.tabIndex - b.tabIndex);
-  for (const c of buttons) {
-    const button = place(document.createElement('button'), c);
-    button.type = 'button';
-    button.addEventListener('click', () => {
-      if (!page.ended) {
+  const loading = document.getElementById('loading');
+  loading.hidden = false;
+  loading.className = 'failed';
+  loading.textContent = `程序没能加载（${what}）。请检查网络连接，然后刷新页面。`;
+  document.body.classList.remove('loading');
+}
+
+function wireWindow(layout) {
+  for (const c of layout.controls.filter((c) => c.kind === 'button')) {
+    document.getElementById(c.name).addEventListener('click', () => {
+      if (page.ready && !page.ended) {
         Module._hd_press(c.command);
         wake();
       }
     });
-    stage.append(button);
-    page.buttons.push(button);
   }
+  // In their tab order, as the page has them.
+  page.buttons = [...document.querySelectorAll('#stage button')];
   fitToScreen();
   window.addEventListener('resize', () => {
     fitToScreen();
@@ -82,21 +79,62 @@ function buildWindow(layout) {
   document.getElementById('error').addEventListener('close', showEnded);
 }
 
-// Everything shows at once; on a screen narrower than the window, the whole
-// window is scaled down to fit.
+// Everything shows at once: on a screen smaller than the window, the whole
+// window, with the bar under it, is scaled down to fit, so that a phone
+// held either way shows all of it without scrolling. It grows past its
+// described size only when asked to (the menu's 放大).
 function fitToScreen() {
   const { width, height } = page.layout;
-  const scale = Math.min(1, document.documentElement.clientWidth / width);
-  document.getElementById('stage').style.transform = scale < 1 ? `scale(${scale})` : '';
+  const bar = document.getElementById('bar');
+  const barHeight = bar.offsetHeight + parseFloat(getComputedStyle(bar).marginTop);
+  const room = document.documentElement;
+  const fit = Math.min(room.clientWidth / width, (room.clientHeight - barHeight) / height);
+  page.scale = Math.max(0.1, page.grow ? fit : Math.min(1, fit));
+  const scale = page.scale;
+  document.getElementById('stage').style.transform = scale !== 1 ? `scale(${scale})` : '';
   const win = document.getElementById('window');
   win.style.width = `${width * scale}px`;
   win.style.height = `${height * scale}px`;
-  document.getElementById('bar').style.width = `${width * scale}px`;
+  bar.style.width = `${width * scale}px`;
+  fitTapTargets();
+}
+
+// A finger needs a target of 44x44 CSS pixels. Where the window is scaled
+// down, each button answers taps a little around itself, out of sight: up
+// to 44 pixels, as far as the space to its neighbours and the window's
+// edges allows, so that no tap lands on the wrong button. Where the
+// buttons' row is too tight for that (a phone held upright), the page
+// suggests turning the phone.
+function fitTapTargets() {
+  // At its described size, the window is as described: no more than the
+  // buttons take clicks.
+  const need = page.scale < 1 ? 44 / page.scale : 0;
+  const { width, height } = page.layout;
+  const buttons = page.layout.controls.filter((c) => c.kind === 'button').sort((a, b) => a.left - b.left);
+  let smallest = Infinity;
+  buttons.forEach((c, i) => {
+    const before = i > 0 ? (c.left - buttons[i - 1].left - buttons[i - 1].width) / 2 : c.left;
+    const after = i + 1 < buttons.length ? (buttons[i + 1].left - c.left - c.width) / 2 : width - c.left - c.width;
+    const across = Math.max(0, (need - c.width) / 2);
+    const left = Math.min(across, before);
+    const right = Math.min(across, after);
+    // Below the buttons there is the window's edge; above them, the
+    // photograph, which takes no taps.
+    const below = Math.min(Math.max(0, (need - c.height) / 2), height - c.top - c.height);
+    const above = Math.min(Math.max(0, need - c.height - below), c.top);
+    const button = document.getElementById(c.name);
+    button.style.setProperty('--tap-left', `${left}px`);
+    button.style.setProperty('--tap-right', `${right}px`);
+    button.style.setProperty('--tap-top', `${above}px`);
+    button.style.setProperty('--tap-bottom', `${below}px`);
+    smallest = Math.min(smallest, (c.width + left + right) * page.scale, (c.height + above + below) * page.scale);
+  });
+  document.getElementById('turn').hidden = page.scale >= 1 || smallest >= 43.99 || innerWidth >= innerHeight;
 }
 
 // Starts the program, or starts it again after it ended.
 function begin() {
-  page.ratio = window.devicePixelRatio || 1;
+  page.ratio = layerRatio();
   Module._hd_start(page.ratio);
   fitLayer();
   page.ended = false;
@@ -105,7 +143,7 @@ function begin() {
     button.disabled = false;
   }
   startingPace();
-  page.buttons[0].focus();
+  page.buttons[0].focus({ preventScroll: true });
   wake();
 }
 
@@ -144,14 +182,23 @@ function wake() {
   }
 }
 
-// Zooming, or moving to a screen with another scale, changes the device
-// pixels: as on the desktop, drawings made for the old ones are lost.
+// The layer's device pixels per pixel of the layout: the screen's, and more
+// where the window grows past its described size, so that it stays sharp.
+function layerRatio() {
+  return (window.devicePixelRatio || 1) * Math.max(1, page.scale);
+}
+
+// Zooming, moving to a screen with another scale, or growing the window
+// changes the device pixels. The browser keeps the page's pixels through
+// that, so the drawings stay, resampled to the new pixels; new marks are
+// drawn at the new resolution.
 function checkRatio() {
-  const ratio = window.devicePixelRatio || 1;
-  if (ratio !== page.ratio) {
+  const ratio = layerRatio();
+  if (page.ready && ratio !== page.ratio) {
     page.ratio = ratio;
     Module._hd_rescale(ratio);
     fitLayer();
+    showDrawing();
     wake();
   }
 }
@@ -297,6 +344,22 @@ function buildExtras() {
     row.insertCell().textContent = extra.text;
     row.insertCell().textContent = extra.keys.join(', ');
   }
+  // The page's own: the window grows to fit a large page, for as long as
+  // the page is open. Its described size is the default.
+  const grow = document.createElement('button');
+  grow.type = 'button';
+  grow.id = 'grow';
+  grow.setAttribute('role', 'menuitemcheckbox');
+  grow.setAttribute('aria-checked', 'false');
+  grow.textContent = '放大到页面大小';
+  grow.addEventListener('click', () => {
+    closeMenu();
+    page.grow = !page.grow;
+    grow.setAttribute('aria-checked', String(page.grow));
+    fitToScreen();
+    checkRatio();
+  });
+  menu.append(grow);
   document.addEventListener('keydown', (event) => {
     const name = keyName(event);
     const extra = extras.find((e) => e.keys.includes(name));
@@ -337,7 +400,7 @@ function buildExtras() {
 }
 
 function runExtra(extra) {
-  if (!page.ended || extra.run === showKeys || extra.run === toggleFullScreen) {
+  if (extra.run === showKeys || extra.run === toggleFullScreen || (page.ready && !page.ended)) {
     extra.run();
     wake();
   }
@@ -456,4 +519,15 @@ async function copyPicture() {
   } catch (error) {
     speak(`图片没有复制：${error.message}`);
   }
+}
+
+// ------------------------------------------------------------------ start
+
+// The buttons show from the start, and wait, disabled, for the program.
+wireWindow(page.layout);
+buildExtras();
+loadProgram();
+if (location.protocol !== 'file:' && 'serviceWorker' in navigator) {
+  // Kept for offline use; a page opened from a file has no worker.
+  navigator.serviceWorker.register('sw.js').catch((error) => console.info(`offline copy: ${error.message}`));
 }

@@ -6,7 +6,8 @@
 // The page (main.js) calls these functions once per display frame:
 //
 //   hd_frame()        draws what the pace allows by now; returns the state
-//                     (hd_layout() names the states' numbers)
+//                     (the page's window description names the states'
+//                     numbers)
 //   hd_take_dirty()   the changed rectangle {x, y, width, height}, with its
 //                     pixels at hd_dirty_pixels() as RGBA bytes
 
@@ -32,22 +33,6 @@ namespace {
 
 // What hd_frame() answers.
 enum State : int { kIdle = 0, kBusy = 1, kEnded = 2, kEndedByError = 3 };
-
-// The page shows everything at once: the figures' whole reach and every
-// control.
-struct PageSize {
-  int width;
-  int height;
-};
-constexpr PageSize pageSize() {
-  int width = static_cast<int>(kReachWidthTwips);
-  int height = static_cast<int>(kReachHeightTwips);
-  for (const ui::Control& c : ui::kControls) {
-    width = std::max(width, c.left + c.width);
-    height = std::max(height, c.top + c.height);
-  }
-  return {ui::px(width), ui::px(height)};
-}
 
 // The page's size in device pixels: the layer then covers the figures'
 // whole reach, by the same rule as a window that large.
@@ -99,79 +84,6 @@ void keep(const Session::Change& change) {
   }
 }
 
-std::string hexColour(Colour c) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string s = "#";
-  for (const std::uint8_t v : {redOf(c), greenOf(c), blueOf(c)}) {
-    s += kDigits[v >> 4U];
-    s += kDigits[v & 15U];
-  }
-  return s;
-}
-
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (const char ch : s) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-    }
-    out += ch;
-  }
-  return out + '"';
-}
-
-// The window description as JSON, in pixels of the layout.
-std::string layoutJson() {
-  const PageSize page = pageSize();
-  std::string json = "{\"caption\":" + quoted(ui::kCaption) +
-                     ",\"backColour\":" + quoted(hexColour(ui::kBackColour)) +
-                     ",\"width\":" + std::to_string(page.width) +
-                     ",\"height\":" + std::to_string(page.height) + ",\"states\":{";
-  for (const Session::State state : {Session::State::Idle, Session::State::Busy,
-                                     Session::State::Ended, Session::State::EndedByError}) {
-    json += (state == Session::State::Idle ? "" : ",") + quoted(Session::stateName(state)) + ":" +
-            std::to_string(static_cast<int>(state));
-  }
-  json += "},\"controls\":[";
-  bool first = true;
-  for (const ui::Control& c : ui::kControls) {
-    json += first ? "{" : ",{";
-    first = false;
-    json += "\"name\":" + quoted(c.name);
-    json += ",\"kind\":" + quoted(c.kind == ui::ControlKind::Label ? "label" : "button");
-    json += ",\"caption\":" + quoted(c.caption);
-    json += ",\"left\":" + std::to_string(ui::px(c.left));
-    json += ",\"top\":" + std::to_string(ui::px(c.top));
-    json += ",\"width\":" + std::to_string(ui::px(c.width));
-    json += ",\"height\":" + std::to_string(ui::px(c.height));
-    json += ",\"tabIndex\":" + std::to_string(c.tabIndex);
-    json += ",\"command\":" + (c.command ? std::to_string(static_cast<int>(*c.command)) : "null");
-    // The figure the button draws, for the tests and tools that drive the page.
-    const auto figure = c.command ? figureOf(*c.command) : std::nullopt;
-    json += ",\"figure\":" + (figure ? quoted(figureName(*figure)) : "null");
-    json += ",\"figureId\":" + (figure ? std::to_string(static_cast<int>(*figure)) : "null");
-    json += ",\"foreColour\":" + quoted(hexColour(c.foreColour));
-    json += ",\"fontPixels\":" + std::to_string(c.fontPixels);
-    json += "}";
-  }
-  // The commands beyond the buttons, with the keys the page takes for them.
-  json += "],\"extras\":[";
-  for (const ui::ExtraCommand& extra : ui::kExtras) {
-    json += extra.id == ui::kExtras.front().id ? "{" : ",{";
-    json += "\"name\":" + quoted(extra.name) + ",\"text\":" + quoted(extra.text) + ",\"keys\":[";
-    const auto& keys = extra.pageKeys.front().empty() ? extra.keys : extra.pageKeys;
-    bool firstKey = true;
-    for (const std::string_view key : keys) {
-      if (!key.empty()) {
-        json += (firstKey ? "" : ",") + quoted(key);
-        firstKey = false;
-      }
-    }
-    json += "]}";
-  }
-  return json + "]}";
-}
-
 }  // namespace
 
 void start(double ratio, Session::Options options) {
@@ -190,20 +102,15 @@ using handdraw::web::program;
 
 extern "C" {
 
-// The window description as JSON, in pixels of the layout, with the numbers
-// of the states that hd_frame() answers.
-EMSCRIPTEN_KEEPALIVE const char* hd_layout() {
-  handdraw::web::text = handdraw::web::layoutJson();
-  return handdraw::web::text.c_str();
-}
-
 // Starts the program afresh on a layer for the given device pixel ratio.
 EMSCRIPTEN_KEEPALIVE void hd_start(double ratio) { handdraw::web::start(ratio, {}); }
 
-// The page moved to device pixels of another size (zoom, another screen).
+// The page moved to device pixels of another size (zoom, another screen, a
+// window grown to fit the page). The browser lost no pixels: the drawings
+// stay, resampled to the new pixels.
 EMSCRIPTEN_KEEPALIVE void hd_rescale(double ratio) {
   const handdraw::web::DeviceSize size = handdraw::web::deviceSize(ratio);
-  program->fitWindow(size.width, size.height, ratio);
+  program->fitWindow(size.width, size.height, ratio, handdraw::Session::AtNewRatio::KeepDrawings);
   handdraw::web::keep(program->takeChange());
 }
 

@@ -1,13 +1,17 @@
-// The web edition in Debian's chromium: the page, its layout, its drawings
-// against the desktop raster, its commands, its end and its errors.
+// The web edition in Debian's chromium and firefox-esr (HANDDRAW_BROWSER):
+// the page, its layout, its drawings against the desktop raster, its
+// commands, its end and its errors, and the page as an app: before the
+// program loads, on phones, offline and opened from a file.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
+  chromium,
   decodePng,
   desktopRaster,
   difference,
@@ -48,17 +52,21 @@ describe('the page', () => {
     const { page, problems, requests } = await openPage(browser, server);
     await page.waitForFunction(() => handdrawStats.frames >= 1 && !page.framePending);
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
-    // A browser can install the page as an app.
-    const cdp = await page.createCDPSession();
-    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-    assert.deepEqual(installabilityErrors, []);
+    if (chromium) {
+      // Chromium can install the page as an app.
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+    }
     // Nothing was asked of the program: it is idle and has drawn nothing.
     assert.equal(await page.evaluate(() => page.state === page.states.idle), true);
     assert.equal(drawnPixels(await layerPixels(page)), 0);
     await page.close();
     assert.deepEqual(problems, []);
-    assert.ok(requests.length >= 6, requests.join('\n'));
-    for (const url of requests) {
+    // The photograph and the program's WebAssembly are data: addresses.
+    const fetched = requests.filter((url) => !url.startsWith('data:'));
+    assert.ok(fetched.length >= 5, fetched.join('\n'));
+    for (const url of fetched) {
       assert.ok(url.startsWith(server.url), `${url} lies outside ${server.url}`);
     }
     assert.deepEqual(server.outside, []);
@@ -85,7 +93,7 @@ describe('the page', () => {
 
   test('is light: the program at most 300 kB, the whole page at most 1 MB', () => {
     const size = (f) => statSync(join(webDir, f)).size;
-    const program = size('handdraw.wasm') + size('handdraw.js');
+    const program = size('handdraw.js') + size('main.js');
     assert.ok(program <= 300 * 1024, `program ${program} bytes`);
     const all = run('du', ['-sb', webDir]).toString().split('\t')[0];
     assert.ok(Number(all) <= 1024 * 1024, `page ${all} bytes`);
@@ -188,24 +196,39 @@ describe('the drawings', () => {
     });
   }
 
-  test('a new device pixel ratio starts the layer afresh at the new resolution', async () => {
+  test('a new device pixel ratio keeps the drawings, resampled to the new pixels', async () => {
     const { page, problems } = await openPage(browser, testServer);
     await fullSpeed(page);
     await pressAndFinish(page, 'CmdWsyg');
-    assert.ok(drawnPixels(await layerPixels(page)) > 1000);
-    // As when the window moves to a screen with another scale, or the page
-    // is zoomed: the drawings made for the old device pixels are lost.
-    await page.setViewport({ width: 820, height: 640, deviceScaleFactor: 2 });
-    // The emulated ratio changes without the events a real zoom (resize) or
-    // a move to another screen (the ratio's media query) fires: one is sent.
-    await page.evaluate(() => dispatchEvent(new Event('resize')));
-    await page.waitForFunction(() => document.getElementById('layer').width === 1600);
-    assert.equal(drawnPixels(await layerPixels(page)), 0);
+    const at1 = await decodePng(page, desktopRaster('radiating', 1));
+    // As when the page is zoomed, or moves to a screen with another scale:
+    // the browser keeps the page's pixels, and so do the drawings.
+    const toRatio = async (ratio) => {
+      await page.setViewport({ width: 820, height: 640, deviceScaleFactor: ratio });
+      // The emulated ratio changes without the events a real zoom (resize)
+      // or a move to another screen (the ratio's media query) fires.
+      await page.evaluate(() => dispatchEvent(new Event('resize')));
+      await page.waitForFunction((w) => document.getElementById('layer').width === w, {}, 800 * ratio);
+      return layerPixels(page);
+    };
+    // At ratio 2 each pixel of ratio 1 is a block of 2x2.
+    const at2 = await toRatio(2);
+    let differ = 0;
+    for (let y = 0; y < at2.height; y++) {
+      for (let x = 0; x < at2.width; x++) {
+        const o = ((y >> 1) * at1.width + (x >> 1)) * 4;
+        differ += at2.data.readUInt32BE((y * at2.width + x) * 4) !== at1.data.readUInt32BE(o) ? 1 : 0;
+      }
+    }
+    assert.equal(differ, 0, `${differ} pixels differ from the ratio-1 drawing doubled`);
+    // Back at 1, the drawing is the desktop's at 1 again.
+    const back = difference(await toRatio(1), at1);
+    assert.equal(back.count, 0, `${back.count} pixels differ, first ${back.first}`);
+    // New marks are drawn at the new resolution.
+    await toRatio(2);
+    await pressAndFinish(page, 'CmdCls');
     await pressAndFinish(page, 'CmdWsyg');
-    const diff = difference(
-      await layerPixels(page),
-      await decodePng(page, desktopRaster('radiating', 2)),
-    );
+    const diff = difference(await layerPixels(page), await decodePng(page, desktopRaster('radiating', 2)));
     assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.first}`);
     assert.deepEqual(problems, []);
     await page.close();
@@ -276,7 +299,7 @@ describe('the commands', () => {
     await untilIdle(page);
     assert.ok(drawnPixels(await layerPixels(page)) > 1000);
     await page.focus('#CmdCls');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await untilIdle(page);
     assert.equal(drawnPixels(await layerPixels(page)), 0);
     await page.close();
@@ -419,7 +442,9 @@ describe('the extras', () => {
       items: [...document.querySelectorAll('#menu button')].map((b) => b.textContent),
     }));
     assert.equal(items.hidden, false);
-    assert.equal(items.items.length, 11);
+    // The program's eleven extra commands, and the page's own.
+    assert.equal(items.items.length, 12);
+    assert.ok(items.items.includes('放大到页面大小'), items.items.join(' | '));
     assert.ok(items.items.includes('保存图片…Ctrl+S'), items.items.join(' | '));
     await page.keyboard.press('Escape');
     assert.equal(await page.evaluate(() => document.getElementById('menu').hidden), true);
@@ -437,7 +462,10 @@ describe('the extras', () => {
   });
 
   for (const ratio of [1, 2]) {
-    test(`Ctrl+S saves and Ctrl+C copies the picture as the window shows it, at ratio ${ratio}`, async () => {
+    // The download folder and the clipboard's permissions are set through
+    // Chromium's own protocol.
+    const onlyChromium = { skip: !chromium && 'reads downloads and the clipboard through Chromium' };
+    test(`Ctrl+S saves and Ctrl+C copies the picture as the window shows it, at ratio ${ratio}`, onlyChromium, async () => {
       const folder = mkdtempSync(join(tmpdir(), 'handdraw-download-'));
       try {
         const { page } = await openPage(browser, testServer, { ratio });

@@ -31,15 +31,26 @@ const types = {
 };
 
 // Serves `dir` (the shipped page unless told) under /app/.
+//
+// A test can hold back a file (server.hold('handdraw.js') answers it when
+// the returned function is called) or refuse it (server.refuse(name)).
 export async function startServer(dir = webDir) {
   const outside = [];
-  const server = createServer((request, response) => {
+  const held = new Map();
+  const refused = new Set();
+  const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (!path.startsWith('/app/')) {
       outside.push(path);
       response.writeHead(404).end();
       return;
     }
+    const name = path.slice('/app/'.length);
+    if (refused.has(name)) {
+      response.writeHead(503).end();
+      return;
+    }
+    await held.get(name);
     const file = normalize(join(dir, path.slice('/app/'.length) || 'index.html'));
     try {
       if (!file.startsWith(dir) || !statSync(file).isFile()) {
@@ -55,28 +66,66 @@ export async function startServer(dir = webDir) {
   return {
     url: `http://127.0.0.1:${server.address().port}/app/`,
     outside,
-    close: () => new Promise((done) => server.close(done)),
+    hold(name) {
+      let release;
+      held.set(name, new Promise((done) => { release = done; }));
+      return () => {
+        held.delete(name);
+        release();
+      };
+    },
+    refuse: (name) => refused.add(name),
+    // Stops answering at once, as a server gone away.
+    close: () =>
+      new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      }),
   };
 }
 
+// The browser the tests run in: HANDDRAW_BROWSER=chromium (the default) or
+// firefox, Debian's own, driven over WebDriver BiDi.
+export const browserName = process.env.HANDDRAW_BROWSER ?? 'chromium';
+export const chromium = browserName === 'chromium';
+
 export async function launchBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'handdraw-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    // Root has no sandbox; the rest keeps a closed machine from reaching
-    // out to the network at start.
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-quic',
-      '--no-first-run',
-    ],
-  });
+  const profile = mkdtempSync(join(tmpdir(), `handdraw-${browserName}-`));
+  const browser = chromium
+    ? await puppeteer.launch({
+        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        userDataDir: profile,
+        // Root has no sandbox; the rest keeps a closed machine from reaching
+        // out to the network at start.
+        args: [
+          '--no-sandbox',
+          '--disable-gpu',
+          '--disable-background-networking',
+          '--disable-component-update',
+          '--disable-sync',
+          '--disable-quic',
+          '--no-first-run',
+        ],
+      })
+    : await puppeteer.launch({
+        browser: 'firefox',
+        executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+        headless: true,
+        userDataDir: profile,
+        extraPrefsFirefox: {
+          // Nothing reaches out to the network at start.
+          'app.update.enabled': false,
+          'browser.safebrowsing.malware.enabled': false,
+          'browser.safebrowsing.phishing.enabled': false,
+          'network.captive-portal-service.enabled': false,
+          'network.connectivity-service.enabled': false,
+          'extensions.getAddons.cache.enabled': false,
+          'datareporting.policy.dataSubmissionEnabled': false,
+          // The Fullscreen API without a user's own gesture, for the tests.
+          'full-screen-api.allow-trusted-requests-only': false,
+        },
+      });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -91,13 +140,13 @@ export async function launchBrowser() {
 export async function openPage(
   browser,
   server,
-  { ratio = 1, width = 820, height = 640, query = '' } = {},
+  { ratio = 1, width = 820, height = 640, query = '', url = null, waitReady = true } = {},
 ) {
   const page = await browser.newPage();
   const problems = [];
   const requests = [];
   page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warn') {
+    if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') {
       problems.push(`console ${m.type()}: ${m.text()}`);
     }
   });
@@ -117,9 +166,11 @@ export async function openPage(
     };
   });
   await page.setViewport({ width, height, deviceScaleFactor: ratio });
-  await page.goto(server.url + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => document.querySelectorAll('#stage button').length === 5);
-  await page.evaluate(() => document.fonts.ready);
+  await page.goto(url ?? server.url + query, { waitUntil: 'load' });
+  if (waitReady) {
+    await page.waitForFunction(() => page.ready);
+    await page.evaluate(() => document.fonts.ready);
+  }
   return { page, problems, requests };
 }
 

@@ -1,0 +1,106 @@
+// Puts the page together at build time (tools/web.sh runs it under node).
+//
+//   node web/build_page.mjs page LAYOUT_JSON PHOTO OUT
+//       index.html and manifest.webmanifest from their templates in web/,
+//       and style.css with the window's places: the window (ground,
+//       photograph, labels, buttons) is in the HTML itself, so that it shows
+//       as soon as the HTML arrives, before the program has loaded. The
+//       photograph goes in as a data: address, so that the page opened
+//       from a file can still save the picture (a canvas that drew an image
+//       from a file: address could not be read back).
+//   node web/build_page.mjs worker OUT
+//       sw.js, the service worker, with the site's files and a version made
+//       of their contents: a new build is a new version.
+import { createHash } from 'node:crypto';
+import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join, relative } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const source = dirname(fileURLToPath(import.meta.url));
+
+// Text as HTML shows it.
+const html = (text) =>
+  String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+
+function buildPage(layoutFile, photoFile, out) {
+  const layout = JSON.parse(readFileSync(layoutFile, 'utf8'));
+  const name = layout.caption.split(' ')[0];
+  const photo = `data:image/jpeg;base64,${readFileSync(photoFile).toString('base64')}`;
+
+  // The labels first, then the buttons in their tab order, so that Tab
+  // follows it. The buttons wait, disabled, until the program runs.
+  const labels = layout.controls.filter((c) => c.kind === 'label');
+  const buttons = layout.controls.filter((c) => c.kind === 'button').sort((a, b) => a.tabIndex - b.tabIndex);
+  const window = [
+    `<div id="stage">`,
+    `  <img id="photo" src="${photo}" alt="">`,
+    `  <canvas id="ground"></canvas>`,
+    `  <canvas id="layer" role="img" aria-label="风景照片"></canvas>`,
+    ...labels.map((c) => `  <div id="${c.name}" class="label">${html(c.caption)}</div>`),
+    ...buttons.map((c) => `  <button id="${c.name}" type="button" disabled>${html(c.caption)}</button>`),
+    `</div>`,
+  ].join('\n');
+
+  // The places, in a style sheet: the page's security policy allows no
+  // style in the HTML.
+  const px = (v) => `${v}px`;
+  const rules = [
+    `#window { width: ${px(layout.width)}; height: ${px(layout.height)}; background: ${layout.backColour}; }`,
+    `#stage { width: ${px(layout.width)}; height: ${px(layout.height)}; }`,
+    ...layout.controls.map((c) => {
+      const place = `left: ${px(c.left)}; top: ${px(c.top)}; width: ${px(c.width)}; height: ${px(c.height)};`;
+      return c.kind === 'label'
+        ? `#${c.name} { ${place} font-size: ${px(c.fontPixels)}; color: ${c.foreColour}; background: ${layout.backColour}; }`
+        : `#${c.name} { ${place} }`;
+    }),
+  ];
+  writeFileSync(
+    join(out, 'style.css'),
+    `${readFileSync(join(source, 'style.css'), 'utf8')}
+/* The window's places and colours, from the program's window description. */
+${rules.join('\n')}
+`,
+  );
+
+  // The description itself, for main.js: a data block, which no browser
+  // runs. "<" is written as \u003c so that no caption can end the block.
+  const data = JSON.stringify(layout).replace(/</g, '\\u003c');
+  const fill = (template) =>
+    readFileSync(join(source, template), 'utf8')
+      .replaceAll('@NAME@', html(name))
+      .replace('@WINDOW@', () => window)
+      .replace('@LAYOUT@', () => data);
+  writeFileSync(join(out, 'index.html'), fill('index.html.in'));
+  writeFileSync(join(out, 'manifest.webmanifest'), fill('manifest.webmanifest.in'));
+}
+
+function files(dir) {
+  return readdirSync(dir)
+    .sort()
+    .flatMap((f) => (statSync(join(dir, f)).isDirectory() ? files(join(dir, f)) : [join(dir, f)]));
+}
+
+function buildWorker(out) {
+  const site = files(out).filter((f) => relative(out, f) !== 'sw.js');
+  const hash = createHash('sha256');
+  for (const f of site) {
+    hash.update(relative(out, f)).update('\0').update(readFileSync(f));
+  }
+  const names = ['./', ...site.map((f) => relative(out, f)).filter((f) => f !== 'index.html')];
+  writeFileSync(
+    join(out, 'sw.js'),
+    readFileSync(join(source, 'sw.js.in'), 'utf8')
+      .replace('@VERSION@', hash.digest('hex').slice(0, 16))
+      .replace('@FILES@', JSON.stringify(names)),
+  );
+}
+
+const [what, ...args] = process.argv.slice(2);
+if (what === 'page' && args.length === 3) {
+  buildPage(...args);
+} else if (what === 'worker' && args.length === 1) {
+  buildWorker(...args);
+} else {
+  console.error('usage: build_page.mjs page LAYOUT_JSON PHOTO OUT | worker OUT');
+  process.exit(2);
+}

@@ -1,0 +1,11 @@
+import { launchBrowser, startServer, webDir } from './tests/support.mjs';
+const server = await startServer(webDir);
+const browser = await launchBrowser();
+const page = await browser.newPage();
+page.on('console', (m) => console.log('console', m.type(), m.text()));
+page.on('pageerror', (e) => console.log('pageerror', e.message));
+page.on('requestfailed', (r) => console.log('failed', r.url()));
+await page.goto(server.url, { waitUntil: 'load' });
+await new Promise((d) => setTimeout(d, 2000));
+console.log(await page.evaluate(() => [typeof page, page.ready, document.getElementById('loading').textContent]));
+await browser.close(); await server.close();
