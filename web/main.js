@@ -61,12 +61,20 @@ function failed(what) {
 
 function wireWindow(layout) {
   for (const c of layout.controls.filter((c) => c.kind === 'button')) {
-    document.getElementById(c.name).addEventListener('click', () => {
+    const button = document.getElementById(c.name);
+    button.addEventListener('click', () => {
       if (page.ready && !page.ended) {
         Module._hd_press(c.command);
         wake();
       }
     });
+    // The area around it that takes its taps (see fitTapTargets), under
+    // the buttons themselves.
+    const tap = document.createElement('div');
+    tap.className = 'tap';
+    tap.id = `tap-${c.name}`;
+    tap.addEventListener('click', () => button.click());
+    document.getElementById('ground').after(tap);
   }
   // In their tab order, as the page has them.
   page.buttons = [...document.querySelectorAll('#stage button')];
@@ -107,8 +115,9 @@ function fitToScreen() {
 // suggests turning the phone.
 function fitTapTargets() {
   // At its described size, the window is as described: no more than the
-  // buttons take clicks.
-  const need = page.scale < 1 ? 44 / page.scale : 0;
+  // buttons take clicks. A pixel more than 44, for browsers that round the
+  // target's edges to device pixels.
+  const need = page.scale < 1 ? 45 / page.scale : 0;
   const { width, height } = page.layout;
   const buttons = page.layout.controls.filter((c) => c.kind === 'button').sort((a, b) => a.left - b.left);
   let smallest = Infinity;
@@ -122,14 +131,14 @@ function fitTapTargets() {
     // photograph, which takes no taps.
     const below = Math.min(Math.max(0, (need - c.height) / 2), height - c.top - c.height);
     const above = Math.min(Math.max(0, need - c.height - below), c.top);
-    const button = document.getElementById(c.name);
-    button.style.setProperty('--tap-left', `${left}px`);
-    button.style.setProperty('--tap-right', `${right}px`);
-    button.style.setProperty('--tap-top', `${above}px`);
-    button.style.setProperty('--tap-bottom', `${below}px`);
+    const tap = document.getElementById(`tap-${c.name}`).style;
+    tap.left = `${c.left - left}px`;
+    tap.top = `${c.top - above}px`;
+    tap.width = `${c.width + left + right}px`;
+    tap.height = `${c.height + above + below}px`;
     smallest = Math.min(smallest, (c.width + left + right) * page.scale, (c.height + above + below) * page.scale);
   });
-  document.getElementById('turn').hidden = page.scale >= 1 || smallest >= 43.99 || innerWidth >= innerHeight;
+  document.getElementById('turn').hidden = page.scale >= 1 || smallest >= 44 || innerWidth >= innerHeight;
 }
 
 // Starts the program, or starts it again after it ended.
@@ -527,7 +536,13 @@ async function copyPicture() {
 wireWindow(page.layout);
 buildExtras();
 loadProgram();
-if (location.protocol !== 'file:' && 'serviceWorker' in navigator) {
-  // Kept for offline use; a page opened from a file has no worker.
-  navigator.serviceWorker.register('sw.js').catch((error) => console.info(`offline copy: ${error.message}`));
+// Served, the page is an app a browser can install, and keeps itself for
+// use offline. Opened from a file it is neither: no browser reads an app
+// manifest or runs a service worker from there, and asking is an error.
+if (location.protocol !== 'file:') {
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.append(manifest);
+  navigator.serviceWorker?.register('sw.js').catch((error) => console.info(`offline copy: ${error.message}`));
 }

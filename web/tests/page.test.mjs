@@ -22,6 +22,7 @@ import {
   nativeBuild,
   openPage,
   pressAndFinish,
+  root,
   run,
   startServer,
   testWebDir,
@@ -533,4 +534,208 @@ describe('the extras', () => {
       }
     });
   }
+});
+
+describe('the page as an app', () => {
+  // A button's tap target on screen, in CSS pixels: how far along its centre
+  // row and column a tap still lands on it.
+  const tapTargets = (page) =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('#stage button')].map((button) => {
+        const r = button.getBoundingClientRect();
+        const cx = r.left + r.width / 2;
+        const cy = r.top + r.height / 2;
+        const reach = (dx, dy) => {
+          let d = 0;
+          const takes = (e) => e === button || e?.id === `tap-${button.id}`;
+          while (d < 200 && takes(document.elementFromPoint(cx + dx * (d + 0.25), cy + dy * (d + 0.25)))) {
+            d += 0.25;
+          }
+          return d;
+        };
+        // Probed every quarter pixel: each edge is found to within it.
+        return {
+          name: button.id,
+          width: reach(-1, 0) + reach(1, 0) + 0.5,
+          height: reach(0, -1) + reach(0, 1) + 0.5,
+          shown: { width: r.width, height: r.height },
+        };
+      }),
+    );
+  const scrolled = (page) =>
+    page.evaluate(() => ({
+      x: document.documentElement.scrollWidth - innerWidth,
+      y: document.documentElement.scrollHeight - innerHeight,
+      at: scrollY,
+    }));
+
+  test('the window shows before the program has loaded; its buttons wait for it', async () => {
+    const held = await startServer();
+    const release = held.hold('handdraw.js');
+    try {
+      const { page } = await openPage(browser, held, { waitReady: false });
+      await page.waitForFunction(() => document.getElementById('photo').complete);
+      const before = await page.evaluate(() => ({
+        captions: [...document.querySelectorAll('#stage > .label, #stage > button')].map((e) => e.textContent),
+        disabled: [...document.querySelectorAll('#stage button')].every((b) => b.disabled),
+        photo: document.getElementById('photo').naturalWidth,
+        window: document.getElementById('window').getBoundingClientRect().height,
+        loading: document.getElementById('loading').hidden ? null : document.getElementById('loading').textContent,
+        ready: page.ready,
+      }));
+      assert.deepEqual(before, {
+        captions: ['模拟手工画图', 'Torvane', '2006.11.', '模拟手工画图', '清除', '退出', '扫描阳光', '外射阳光'],
+        disabled: true,
+        photo: 800,
+        window: 550,
+        loading: '正在加载程序…',
+        ready: false,
+      });
+      release();
+      await page.waitForFunction(() => page.ready);
+      const after = await page.evaluate(() => ({
+        enabled: [...document.querySelectorAll('#stage button')].every((b) => !b.disabled),
+        loading: document.getElementById('loading').hidden,
+      }));
+      assert.deepEqual(after, { enabled: true, loading: true });
+      await page.close();
+    } finally {
+      release();
+      await held.close();
+    }
+  });
+
+  test('a program that cannot be loaded is said so on the page, with what to do', async () => {
+    const broken = await startServer();
+    broken.refuse('handdraw.js');
+    const { page, problems } = await openPage(browser, broken, { waitReady: false });
+    await page.waitForFunction(() => document.getElementById('loading').className === 'failed');
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('loading').textContent,
+      visible: document.getElementById('loading').getBoundingClientRect().height > 0,
+      disabled: [...document.querySelectorAll('#stage button')].every((b) => b.disabled),
+    }));
+    assert.match(shown.text, /程序没能加载.*请检查网络连接，然后刷新页面/);
+    assert.ok(shown.visible && shown.disabled, JSON.stringify(shown));
+    // The one problem is the refused file.
+    assert.ok(problems.every((p) => /handdraw\.js|503|Service Unavailable/.test(p)), problems.join('\n'));
+    await page.close();
+    await broken.close();
+  });
+
+  test('a phone held sideways shows the whole window, unscrolled, with 44x44 tap targets', async () => {
+    const { page } = await openPage(browser, server, { width: 844, height: 390, ratio: 3 });
+    assert.deepEqual(await scrolled(page), { x: 0, y: 0, at: 0 });
+    const bar = await page.evaluate(() => document.getElementById('menu-button').getBoundingClientRect().bottom);
+    assert.ok(bar <= 390, `the menu button ends at ${bar}`);
+    for (const t of await tapTargets(page)) {
+      assert.ok(t.width >= 44 && t.height >= 44, JSON.stringify(t));
+    }
+    assert.equal(await page.evaluate(() => document.getElementById('turn').hidden), true);
+    await page.close();
+  });
+
+  test('on an upright phone the targets are as large as the row allows, and the page suggests turning it', async () => {
+    const { page } = await openPage(browser, testServer, { width: 390, height: 844, ratio: 3 });
+    assert.deepEqual(await scrolled(page), { x: 0, y: 0, at: 0 });
+    // The window is 390 of its 800 pixels wide: its buttons stand 80 x 390 /
+    // 800 = 39 pixels apart, and each takes all of that, and 44 in height.
+    const targets = await tapTargets(page);
+    for (const t of targets) {
+      assert.ok(t.width >= 39 && t.height >= 44, JSON.stringify(t));
+      assert.ok(t.shown.height < 13, 'the buttons keep their look');
+    }
+    assert.match(await page.evaluate(() => document.getElementById('turn').hidden ? '' : document.getElementById('turn').textContent), /横过来/);
+    // A tap under a button, out of its sight, presses it.
+    await fullSpeed(page);
+    const r = await page.evaluate(() => {
+      const b = document.getElementById('CmdWsyg').getBoundingClientRect();
+      return { x: b.left + b.width / 2, y: b.bottom + 10 };
+    });
+    await page.mouse.click(r.x, r.y);
+    await untilIdle(page);
+    assert.ok(drawnPixels(await layerPixels(page)) > 1000);
+    await page.close();
+  });
+
+  test('grows to fit a large page when asked, sharp and keeping its drawings', async () => {
+    const { page } = await openPage(browser, testServer, { width: 1700, height: 1300 });
+    await fullSpeed(page);
+    await pressAndFinish(page, 'CmdWsyg');
+    const drawn = drawnPixels(await layerPixels(page));
+    assert.equal(await page.evaluate(() => document.getElementById('window').getBoundingClientRect().width), 800);
+    await page.click('#menu-button');
+    await page.click('#grow');
+    const grown = await page.evaluate(() => ({
+      window: document.getElementById('window').getBoundingClientRect().toJSON(),
+      layer: document.getElementById('layer').width,
+      checked: document.getElementById('grow').getAttribute('aria-checked'),
+    }));
+    // As wide as the page: 1700 / 800 times its size, whose height
+    // (550 of it, and the menu bar) still fits 1300.
+    assert.ok(grown.window.width > 1650 && grown.window.width <= 1700, JSON.stringify(grown));
+    assert.ok(grown.window.bottom <= 1300);
+    assert.ok(Math.abs(grown.layer - grown.window.width) <= 1, 'one layer pixel to a screen pixel');
+    assert.equal(grown.checked, 'true');
+    const scale = grown.window.width / 800;
+    const kept = drawnPixels(await layerPixels(page));
+    assert.ok(Math.abs(kept / (drawn * scale * scale) - 1) < 0.1, `${kept} pixels drawn, ${drawn} before`);
+    await page.close();
+  });
+
+  test('opened from a file, it runs and saves as from a server', async () => {
+    const { page, problems } = await openPage(browser, null, {
+      url: pathToFileURL(join(testWebDir, 'index.html')).href,
+    });
+    await fullSpeed(page);
+    await pressAndFinish(page, 'CmdWsyg');
+    const diff = difference(await layerPixels(page), await decodePng(page, desktopRaster('radiating', 1)));
+    assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.first}`);
+    // The picture can be read back: nothing taints the canvas it is made on.
+    assert.ok(await page.evaluate(() => picture().toDataURL('image/png').length > 10000));
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('after one visit it starts offline, and a new version shows on the visit after the next', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'handdraw-site-'));
+    cpSync(webDir, dir, { recursive: true });
+    let site = await startServer(dir);
+    const { page } = await openPage(browser, site);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      }
+    });
+    const port = new URL(site.url).port;
+    await site.close();
+    // The server is gone: the page, and the program in it, still start.
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => page.ready);
+    await page.click('#CmdWsyg');
+    await page.waitForFunction(() => page.state === page.states.busy);
+
+    // A new build, on the same address.
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<title>new '));
+    run('node', [join(root, 'web/build_page.mjs'), 'worker', dir]);
+    site = await startServer(dir, Number(port));
+    await page.reload({ waitUntil: 'load' });
+    assert.doesNotMatch(await page.title(), /^new /, 'this visit is still the old version');
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const waiting = registration.installing ?? registration.waiting;
+      if (waiting) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      }
+    });
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => page.ready);
+    assert.match(await page.title(), /^new /);
+    await page.close();
+    await site.close();
+    rmSync(dir, { recursive: true, force: true });
+  });
 });

@@ -34,7 +34,7 @@ const types = {
 //
 // A test can hold back a file (server.hold('handdraw.js') answers it when
 // the returned function is called) or refuse it (server.refuse(name)).
-export async function startServer(dir = webDir) {
+export async function startServer(dir = webDir, port = 0) {
   const outside = [];
   const held = new Map();
   const refused = new Set();
@@ -62,7 +62,7 @@ export async function startServer(dir = webDir) {
       response.writeHead(404).end();
     }
   });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  await new Promise((done) => server.listen(port, '127.0.0.1', done));
   return {
     url: `http://127.0.0.1:${server.address().port}/app/`,
     outside,
@@ -166,7 +166,8 @@ export async function openPage(
     };
   });
   await page.setViewport({ width, height, deviceScaleFactor: ratio });
-  await page.goto(url ?? server.url + query, { waitUntil: 'load' });
+  // A page whose program is held back has not finished loading.
+  await page.goto(url ?? server.url + query, { waitUntil: waitReady ? 'load' : 'domcontentloaded' });
   if (waitReady) {
     await page.waitForFunction(() => page.ready);
     await page.evaluate(() => document.fonts.ready);
