@@ -10,11 +10,11 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 printf '%s\n' surface/*.cpp figures/*.cpp app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
-# The web edition's entry point is compiled only for WebAssembly, so it is
+# The web edition's sources are compiled only for WebAssembly, so they are
 # checked against that toolchain's own headers, where they are installed.
 sysroot=/usr/share/emscripten/cache/sysroot
 if [ -d "$sysroot" ]; then
-  clang-tidy --quiet web/web_main.cpp -- --target=wasm32-unknown-emscripten --sysroot="$sysroot" \
+  clang-tidy --quiet web/web_main.cpp web/page_layout.cpp -- --target=wasm32-unknown-emscripten --sysroot="$sysroot" \
     -std=c++20 -I. -Iapp -Itools -nostdinc++ -isystem "$sysroot/include/c++/v1" -D__EMSCRIPTEN__ \
     -fwasm-exceptions -Wno-deprecated-experimental-coroutine 2>/dev/null |
     grep -E "(warning|error):" >> "$out" || true
