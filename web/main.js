@@ -6,9 +6,9 @@
 // display frames, and shows its drawing layer on a canvas.
 'use strict';
 
-// How much of each frame the program's own code takes, for the benchmark
-// script and the tests.
-const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0 };
+// How much of each frame the program's own code takes, and when the program
+// was ready, for the benchmark scripts and the tests.
+const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0, readyMs: null };
 
 const page = {
   layout: JSON.parse(document.getElementById('layout').textContent),
@@ -30,6 +30,7 @@ page.state = page.states.idle;
 // Emscripten's runtime reads this object when handdraw.js loads.
 var Module = {
   onRuntimeInitialized() {
+    handdrawStats.readyMs = performance.now();
     page.ready = true;
     document.body.classList.remove('loading');
     document.getElementById('loading').hidden = true;

@@ -1,5 +1,6 @@
-// A screenshot of the web edition with a figure finished, for the README.
-// usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning]
+// A screenshot of the web edition with a figure finished, for the README,
+// on a screen of 800x600 unless told (a phone: 844x390@3).
+// usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning] [WIDTHxHEIGHT@RATIO]
 import {
   figureButtons,
   launchBrowser,
@@ -9,9 +10,10 @@ import {
   testWebDir,
 } from './tests/support.mjs';
 
-const usage = 'usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning]';
-const [output, figure = 'scanning'] = process.argv.slice(2);
-if (!output) {
+const usage = 'usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning] [WIDTHxHEIGHT@RATIO]';
+const [output, figure = 'scanning', screen = '800x600@1'] = process.argv.slice(2);
+const [, width, height, ratio] = (/^(\d+)x(\d+)@([\d.]+)$/.exec(screen) ?? []).map(Number);
+if (!output || !width) {
   console.error(usage);
   process.exit(2);
 }
@@ -19,7 +21,7 @@ if (!output) {
 const server = await startServer(testWebDir);
 const browser = await launchBrowser();
 try {
-  const { page } = await openPage(browser, server, { width: 800, height: 600 });
+  const { page } = await openPage(browser, server, { width, height, ratio });
   const button = (await figureButtons(page)).find((f) => f.name === figure)?.button;
   if (button) {
     await page.evaluate(() => Module._hd_set_pace(0));

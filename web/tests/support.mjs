@@ -56,12 +56,31 @@ export async function startServer(dir = webDir, port = 0) {
       if (!file.startsWith(dir) || !statSync(file).isFile()) {
         throw new Error('not a file');
       }
+      const body = readFileSync(file);
       response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-      response.end(readFileSync(file));
+      if (link.slow) {
+        await sendSlowly(response, body);
+      } else {
+        response.end(body);
+      }
     } catch {
       response.writeHead(404).end();
     }
   });
+  // A slow network (server.slow = { latencyMs, bytesPerSecond }): each
+  // answer starts after the latency, and all share one link of that speed.
+  const link = { slow: null, freeAt: 0 };
+  const sendSlowly = async (response, body) => {
+    const { latencyMs, bytesPerSecond } = link.slow;
+    await new Promise((done) => setTimeout(done, latencyMs));
+    for (let at = 0; at < body.length; at += 1024) {
+      const chunk = body.subarray(at, at + 1024);
+      link.freeAt = Math.max(link.freeAt, performance.now()) + (chunk.length / bytesPerSecond) * 1000;
+      await new Promise((done) => setTimeout(done, link.freeAt - performance.now()));
+      response.write(chunk);
+    }
+    response.end();
+  };
   await new Promise((done) => server.listen(port, '127.0.0.1', done));
   return {
     url: `http://127.0.0.1:${server.address().port}/app/`,
@@ -75,6 +94,9 @@ export async function startServer(dir = webDir, port = 0) {
       };
     },
     refuse: (name) => refused.add(name),
+    set slow(speed) {
+      link.slow = speed;
+    },
     // Stops answering at once, as a server gone away.
     close: () =>
       new Promise((done) => {
