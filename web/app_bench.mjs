@@ -12,7 +12,15 @@
 // usage: node web/app_bench.mjs   (after sh tools/web.sh)
 import { readdirSync, readFileSync } from 'node:fs';
 
-import { browserName, launchBrowser, openPage, pressAndFinish, startServer, webDir } from './tests/support.mjs';
+import {
+  browserName,
+  launchBrowser,
+  openPage,
+  pressAndFinish,
+  startServer,
+  tapTargets,
+  webDir,
+} from './tests/support.mjs';
 
 const seconds = Number(process.env.IDLE_SECONDS ?? 20);
 
@@ -100,19 +108,8 @@ try {
   // 3. Tap targets.
   for (const [width, height] of [[390, 844], [844, 390]]) {
     const phone = await openPage(browser, server, { width, height, ratio: 3 });
-    const targets = await phone.page.evaluate(() =>
-      [...document.querySelectorAll('#stage button')].map((button) => {
-        const r = button.getBoundingClientRect();
-        const takes = (e) => e === button || e?.id === `tap-${button.id}`;
-        const reach = (dx, dy) => {
-          let d = 0;
-          while (d < 200 && takes(document.elementFromPoint(r.left + r.width / 2 + dx * (d + 0.25), r.top + r.height / 2 + dy * (d + 0.25)))) {
-            d += 0.25;
-          }
-          return d;
-        };
-        return `${button.textContent} ${(reach(-1, 0) + reach(1, 0)).toFixed(1)}x${(reach(0, -1) + reach(0, 1)).toFixed(1)} (shown ${r.width.toFixed(1)}x${r.height.toFixed(1)})`;
-      }),
+    const targets = (await tapTargets(phone.page)).map(
+      (t) => `${t.caption} ${t.width.toFixed(1)}x${t.height.toFixed(1)} (shown ${t.shown.width.toFixed(1)}x${t.shown.height.toFixed(1)})`,
     );
     console.log(`  tap targets at ${width}x${height}: ${targets.join(', ')}`);
     await phone.page.close();

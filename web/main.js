@@ -80,9 +80,14 @@ function wireWindow(layout) {
   // In their tab order, as the page has them.
   page.buttons = [...document.querySelectorAll('#stage button')];
   fitToScreen();
+  // While a window is being resized the stage is only scaled; the layer
+  // takes its new resolution once the size settles, so that it is not
+  // resampled over and over on the way.
+  let settling = null;
   window.addEventListener('resize', () => {
     fitToScreen();
-    checkRatio();
+    clearTimeout(settling);
+    settling = setTimeout(checkRatio, 200);
   });
   document.getElementById('restart').addEventListener('click', begin);
   document.getElementById('error').addEventListener('close', showEnded);

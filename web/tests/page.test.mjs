@@ -25,6 +25,7 @@ import {
   root,
   run,
   startServer,
+  tapTargets,
   testWebDir,
   untilIdle,
   webDir,
@@ -537,31 +538,6 @@ describe('the extras', () => {
 });
 
 describe('the page as an app', () => {
-  // A button's tap target on screen, in CSS pixels: how far along its centre
-  // row and column a tap still lands on it.
-  const tapTargets = (page) =>
-    page.evaluate(() =>
-      [...document.querySelectorAll('#stage button')].map((button) => {
-        const r = button.getBoundingClientRect();
-        const cx = r.left + r.width / 2;
-        const cy = r.top + r.height / 2;
-        const reach = (dx, dy) => {
-          let d = 0;
-          const takes = (e) => e === button || e?.id === `tap-${button.id}`;
-          while (d < 200 && takes(document.elementFromPoint(cx + dx * (d + 0.25), cy + dy * (d + 0.25)))) {
-            d += 0.25;
-          }
-          return d;
-        };
-        // Probed every quarter pixel: each edge is found to within it.
-        return {
-          name: button.id,
-          width: reach(-1, 0) + reach(1, 0) + 0.5,
-          height: reach(0, -1) + reach(0, 1) + 0.5,
-          shown: { width: r.width, height: r.height },
-        };
-      }),
-    );
   const scrolled = (page) =>
     page.evaluate(() => ({
       x: document.documentElement.scrollWidth - innerWidth,

@@ -278,6 +278,34 @@ export function difference(a, b) {
   return { count, first };
 }
 
+// Each button's tap target on screen, in CSS pixels: how far along its
+// centre row and column a tap still lands on it (or on the area that takes
+// its taps), probed every quarter pixel, so each edge is found to within it.
+export function tapTargets(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('#stage button')].map((button) => {
+      const r = button.getBoundingClientRect();
+      const cx = r.left + r.width / 2;
+      const cy = r.top + r.height / 2;
+      const takes = (e) => e === button || e?.id === `tap-${button.id}`;
+      const reach = (dx, dy) => {
+        let d = 0;
+        while (d < 200 && takes(document.elementFromPoint(cx + dx * (d + 0.25), cy + dy * (d + 0.25)))) {
+          d += 0.25;
+        }
+        return d;
+      };
+      return {
+        name: button.id,
+        caption: button.textContent,
+        width: reach(-1, 0) + reach(1, 0) + 0.5,
+        height: reach(0, -1) + reach(0, 1) + 0.5,
+        shown: { width: r.width, height: r.height },
+      };
+    }),
+  );
+}
+
 export function drawnPixels(layer) {
   let count = 0;
   for (let i = 3; i < layer.data.length; i += 4) {
