@@ -1,7 +1,8 @@
 // The program in a web page. Everything that decides what the page shows is
 // the desktop program's own Session; this file hands it the page's clicks
-// and display frames, and hands back the window description, the changed
-// part of the drawing layer as canvas pixels, and the program's state.
+// and display frames, and hands back the changed part of the drawing layer
+// as canvas pixels, and the program's state. (The window description comes
+// with the page itself: see page_layout.cpp.)
 //
 // The page (main.js) calls these functions once per display frame:
 //
@@ -17,22 +18,16 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "commands.hpp"
-#include "figures/figures.hpp"
 #include "page.hpp"
 #include "session.hpp"
-#include "window_description.hpp"
 
 namespace handdraw::web {
 namespace {
-
-// What hd_frame() answers.
-enum State : int { kIdle = 0, kBusy = 1, kEnded = 2, kEndedByError = 3 };
 
 // The page's size in device pixels: the layer then covers the figures'
 // whole reach, by the same rule as a window that large.
