@@ -233,7 +233,6 @@ function watchRatio() {
 
 function frame() {
   page.framePending = false;
-  checkRatio();
   if (!page.ended) {
     const start = performance.now();
     const state = Module._hd_frame();
