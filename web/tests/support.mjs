@@ -1,5 +1,5 @@
 // What the web edition's tests share: a static server for build/web, Debian's
-// chromium driven by puppeteer-core, and a few page helpers.
+// chromium or firefox-esr driven by puppeteer-core, and a few page helpers.
 //
 // The page is served under /app/, so that a request for anything outside
 // its own folder is seen (and answered 404).
@@ -51,7 +51,7 @@ export async function startServer(dir = webDir, port = 0) {
       return;
     }
     await held.get(name);
-    const file = normalize(join(dir, path.slice('/app/'.length) || 'index.html'));
+    const file = normalize(join(dir, name || 'index.html'));
     try {
       if (!file.startsWith(dir) || !statSync(file).isFile()) {
         throw new Error('not a file');
