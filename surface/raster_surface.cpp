@@ -153,21 +153,12 @@ void RasterSurface::resample(std::int32_t width, std::int32_t height, double rat
     const auto o = static_cast<std::int32_t>((i + 0.5) * scale);
     return o < oldSize ? o : -1;
   };
-  std::vector<std::int32_t> columns(static_cast<std::size_t>(width));
-  for (std::int32_t x = 0; x < width; ++x) {
-    columns[static_cast<std::size_t>(x)] = oldIndex(x, width_);
-  }
   for (std::int32_t y = 0; y < height; ++y) {
-    const std::int32_t from = oldIndex(y, height_);
-    if (from < 0) {
-      continue;
-    }
-    const std::uint32_t* row = pixels_.data() + indexOf(0, from, width_);
-    std::uint32_t* to = next.data() + indexOf(0, y, width);
-    for (std::int32_t x = 0; x < width; ++x) {
-      const std::int32_t column = columns[static_cast<std::size_t>(x)];
-      if (column >= 0) {
-        to[x] = row[column];
+    const std::int32_t fromY = oldIndex(y, height_);
+    for (std::int32_t x = 0; fromY >= 0 && x < width; ++x) {
+      const std::int32_t fromX = oldIndex(x, width_);
+      if (fromX >= 0) {
+        next[indexOf(x, y, width)] = pixels_[indexOf(fromX, fromY, width_)];
       }
     }
   }

@@ -38,9 +38,7 @@ node web/build_page.mjs page "$layout" assets/photo.jpg "$out"
 # app/CMakeLists.txt), cut down to the characters the page can show: the
 # captions and the page's own texts.
 text="$objects/page-text.txt"
-{
-  cat "$layout" "$out/index.html" "$out/style.css" web/main.js
-} >"$text"
+cat "$layout" "$out/index.html" "$out/style.css" web/main.js >"$text"
 printf ' !"#$%%&()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\n' >>"$text"
 /usr/bin/python3 tools/subset_face.py /usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf \
   "$text" "Handdraw Kai" "$out/kai.woff" woff

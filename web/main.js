@@ -10,8 +10,9 @@
 // was ready, for the benchmark scripts and the tests.
 const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0, readyMs: null };
 
+const layout = JSON.parse(document.getElementById('layout').textContent);
 const page = {
-  layout: JSON.parse(document.getElementById('layout').textContent),
+  layout,
   canvas: document.getElementById('layer'),
   context: null,
   buttons: [],
@@ -21,11 +22,9 @@ const page = {
   ready: false, // the program has loaded
   ended: false,
   framePending: false, // a display frame has been asked for
-  states: null, // the numbers of the program's states, by name
-  state: null, // the program's answer at the last frame
+  states: layout.states, // the numbers of the program's states, by name
+  state: layout.states.idle, // the program's answer at the last frame
 };
-page.states = page.layout.states;
-page.state = page.states.idle;
 
 // Emscripten's runtime reads this object when handdraw.js loads.
 var Module = {
