@@ -1,19 +1,14 @@
 #include "command_line.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
+#include "file_writer.hpp"
 #include "session.hpp"
 #include "version.hpp"
 
@@ -21,16 +16,19 @@ namespace handdraw {
 
 namespace {
 
-// The toolkit's own options: those that take the next argument as their
-// value, and those that stand alone. Each may also be written with two
-// dashes, and those with a value as -option=value.
-constexpr std::array<std::string_view, 13> kToolkitOptionsWithValue = {
-    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
-    "style",       "stylesheet",         "name"};
-constexpr std::array<std::string_view, 9> kToolkitOptionsAlone = {
-    "reverse",       "widgetcount", "nograb",     "dograb",     "sync",
-    "qmljsdebugger", "dialogs",     "fontengine", "testability"};
+// The toolkit's own options, in the forms it takes them: each with one dash
+// or two, the value as the next argument. Only style, stylesheet and
+// qmljsdebugger take theirs after '=' too. (display, geometry, title, icon,
+// visual and name are X11's.) Anything else that looks like one, -sync or
+// -platform=xcb say, the toolkit would pass over without a word.
+constexpr std::array<std::string_view, 14> kToolkitOptionsWithValue = {
+    "platform",     "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon",  "qwindowtitle",       "session",       "display", "geometry",
+    "title",        "icon",               "visual",        "name"};
+constexpr std::array<std::string_view, 3> kToolkitOptionsWithValueOrEquals = {
+    "style", "stylesheet", "qmljsdebugger"};
+constexpr std::array<std::string_view, 5> kToolkitOptionsAlone = {"reverse", "widgetcount",
+                                                                  "nograb", "dograb", "testability"};
 
 template <std::size_t N>
 bool among(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -38,21 +36,6 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
 }
 
 }  // namespace
-
-std::string checkWritable(const std::string& file) {
-  const std::size_t slash = file.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
-  std::string probe = folder + (folder.ends_with('/') ? "" : "/") + ".handdraw-XXXXXX";
-  std::vector<char> name(probe.begin(), probe.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    return "cannot write in " + folder + ": " + std::strerror(errno);
-  }
-  close(fd);
-  unlink(name.data());
-  return {};
-}
 
 CommandLine readCommandLine(int argc, const char* const* argv) {
   CommandLine line;
@@ -81,19 +64,17 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         break;
       }
       const std::string_view figure = argv[++i];
-      const std::string file = argv[++i];
+      line.file = argv[++i];
+      if (record) {
+        refuse("option '--record' given twice: one recording at a time");
+        continue;
+      }
+      record = true;
       if (const auto id = figureIdFromName(figure)) {
         line.figure = *id;
       } else {
         refuse("--record draws sketch, radiating or scanning, not '" + std::string(figure) + "'");
-        continue;
       }
-      if (const std::string problem = checkWritable(file); !problem.empty()) {
-        refuse(problem);
-        continue;
-      }
-      record = true;
-      line.file = file;
       continue;
     }
     if (arg == "--fullscreen") {
@@ -131,14 +112,18 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     const std::size_t equals = name.find('=');
     const bool valueGiven = equals != std::string_view::npos;
     name = name.substr(0, equals);
-    if (among(kToolkitOptionsWithValue, name)) {
-      if (!valueGiven) {
+    if (among(kToolkitOptionsWithValue, name) || among(kToolkitOptionsWithValueOrEquals, name)) {
+      if (valueGiven && !among(kToolkitOptionsWithValueOrEquals, name)) {
+        refuse("unknown option '" + std::string(arg) + "' (the toolkit takes its value after a space: " +
+               std::string(arg.substr(0, arg.find('='))) + " " +
+               std::string(arg.substr(arg.find('=') + 1)) + ")");
+      } else if (!valueGiven) {
         if (i + 1 >= argc) {
           refuse("option '" + std::string(arg) + "' needs a value");
         }
         ++i;
       }
-    } else if (!among(kToolkitOptionsAlone, name)) {
+    } else if (valueGiven || !among(kToolkitOptionsAlone, name)) {
       refuse("unknown option '" + std::string(arg) + "'");
     }
   }
@@ -146,8 +131,32 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   if (help || version) {
     line = CommandLine{};
     line.action = help ? CommandLine::Action::PrintHelp : CommandLine::Action::PrintVersion;
-  } else if (record && line.action != CommandLine::Action::UsageError) {
-    line.action = CommandLine::Action::Record;
+    return line;
+  }
+  if (!record || line.action == CommandLine::Action::UsageError) {
+    return line;
+  }
+  // A recording has no window. Its pace is one the keys could set: slower,
+  // a figure would take days of frames.
+  if (line.fullScreen) {
+    refuse("--fullscreen does not go with --record: a recording has no window");
+    return line;
+  }
+  if (line.opsPerSecond && *line.opsPerSecond < Session::kSlowestPace) {
+    refuse("--pace with --record takes a whole number from " +
+           std::to_string(Session::kSlowestPace) + " to " +
+           std::to_string(Session::kMaxStartingPace) + ", not '" +
+           std::to_string(*line.opsPerSecond) + "'");
+    return line;
+  }
+  line.action = CommandLine::Action::Record;
+  // A file that cannot be written is no misspelt command line: it is said
+  // in one line, and the program fails.
+  if (line.file != "-") {
+    if (std::string problem = FileWriter::problemWith(line.file); !problem.empty()) {
+      line.action = CommandLine::Action::CannotWrite;
+      line.problem = std::move(problem);
+    }
   }
   return line;
 }

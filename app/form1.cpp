@@ -1,12 +1,17 @@
 #include "form1.hpp"
 
+#include <dirent.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
@@ -18,7 +23,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWindow>
 #include <algorithm>
@@ -27,6 +31,7 @@
 #include <new>
 #include <utility>
 
+#include "file_writer.hpp"
 #include "window_description.hpp"
 #include "x11_watch.hpp"
 
@@ -133,6 +138,30 @@ QRect toDevice(const QRect& r, double ratio) {
 
 QRect toLogical(const PixelRect& r, double ratio) {
   return outward(r.x, r.y, r.x + r.width, r.y + r.height, [ratio](int v) { return v / ratio; });
+}
+
+// The bytes of a file name the save dialog gives. A name in the folder that
+// is not valid in the locale's encoding reaches the dialog with replacement
+// characters; the folder's own entry that reads the same gives its bytes
+// back, so that the file picked is the file written.
+std::string fileNameBytes(const QString& path) {
+  const QByteArray encoded = QFile::encodeName(path);
+  if (!path.contains(QChar::ReplacementCharacter)) {
+    return encoded.toStdString();
+  }
+  const QFileInfo info(path);
+  const QByteArray folder = QFile::encodeName(info.absolutePath());
+  std::string found = encoded.toStdString();
+  if (DIR* dir = opendir(folder.constData())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (QFile::decodeName(entry->d_name) == info.fileName()) {
+        found = folder.toStdString() + "/" + entry->d_name;
+        break;
+      }
+    }
+    closedir(dir);
+  }
+  return found;
 }
 
 }  // namespace
@@ -371,30 +400,30 @@ void Form1::savePicture() {
   if (!QDir(folder).exists()) {
     folder = QDir::homePath();
   }
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("保存图片"), QDir(folder).filePath(name), QStringLiteral("PNG (*.png)"));
-  if (path.isEmpty()) {
+  QFileDialog dialog(this, QStringLiteral("保存图片"), QDir(folder).filePath(name),
+                     QStringLiteral("PNG (*.png)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // A name typed without an ending is a PNG all the same.
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;  // cancelled: nothing changes
   }
-  if (const QString problem = writePicture(image, path); !problem.isEmpty()) {
+  const QString path = dialog.selectedFiles().constFirst();
+  if (const QString problem = writePicture(image, fileNameBytes(path)); !problem.isEmpty()) {
     QMessageBox::warning(this, qstr(Session::programName()),
-                         QStringLiteral("图片没有保存：%1\n\n%2").arg(path, problem));
+                         QStringLiteral("图片没有保存：%1").arg(problem));
   }
 }
 
-QString Form1::writePicture(const QImage& image, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return file.errorString();
+QString Form1::writePicture(const QImage& image, const std::string& path) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+    return QStringLiteral("the picture could not be made into a PNG");
   }
-  if (!image.save(&file, "PNG")) {
-    file.cancelWriting();
-    return QStringLiteral("the image could not be written");
-  }
-  if (!file.commit()) {
-    return file.errorString();
-  }
-  return {};
+  return QString::fromLocal8Bit(
+      FileWriter::write(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())))
+          .c_str());
 }
 
 void Form1::copyPicture() { QGuiApplication::clipboard()->setImage(picture()); }

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "session.hpp"
@@ -46,10 +47,9 @@ class Form1 : public QWidget {
   // the ground, the photograph, the labels and the drawings, over the
   // figures' whole reach at the drawing layer's device resolution.
   [[nodiscard]] QImage picture();
-  // Writes an image as PNG: beside the file first, renamed over it only when
-  // complete, so that a failure leaves what was there. Returns what went
-  // wrong, or nothing.
-  static QString writePicture(const QImage& image, const QString& path);
+  // Writes an image as PNG to a file named by its bytes, as FileWriter
+  // writes. Returns what went wrong, or nothing.
+  static QString writePicture(const QImage& image, const std::string& path);
 
  Q_SIGNALS:
   // The program went from busy to idle: what was asked of it is drawn.

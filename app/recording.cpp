@@ -3,18 +3,22 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QPushButton>
-#include <QSaveFile>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "commands.hpp"
+#include "file_writer.hpp"
 #include "form1.hpp"
 #include "window_description.hpp"
 
@@ -64,12 +68,38 @@ int timestampOf(std::int64_t frame) {
                           kRecordingFramesPerSecond);
 }
 
+// The animation to standard output, for a pipe; never to a terminal, which
+// it would only garble.
+std::string writeToStandardOutput(std::string_view bytes) {
+  if (isatty(STDOUT_FILENO) != 0) {
+    return "the animation is not written to a terminal: name a file, or send it to a pipe";
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0) {
+      return std::string("cannot write to standard output: ") + std::strerror(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
 }  // namespace
 
-std::string recordFigure(FigureId id, const std::string& file) {
+std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsPerSecond) {
   using namespace std::chrono;
   Session::Clock::time_point now{};
   Session::Options options;
+  options.opsPerSecond = opsPerSecond;
+  // A file that cannot be written is said before the figure is drawn.
+  if (file != "-") {
+    if (std::string problem = FileWriter::problemWith(file); !problem.empty()) {
+      return problem;
+    }
+  }
   options.clock = [&now] { return now; };
   Form1 window(std::move(options));
   window.resize(820, 560);
@@ -116,18 +146,11 @@ std::string recordFigure(FigureId id, const std::string& file) {
     return std::string("the animation could not be assembled: ") +
            WebPAnimEncoderGetError(encoder.get());
   }
-  // Written beside the file and renamed over it only when complete.
-  QSaveFile out(QString::fromStdString(file));
-  const bool written =
-      out.open(QIODevice::WriteOnly) &&
-      out.write(reinterpret_cast<const char*>(data.bytes), static_cast<qint64>(data.size)) ==
-          static_cast<qint64>(data.size) &&
-      out.commit();
+  const std::string_view bytes(reinterpret_cast<const char*>(data.bytes), data.size);
+  std::string problem =
+      file == "-" ? writeToStandardOutput(bytes) : FileWriter::write(file, bytes);
   WebPDataClear(&data);
-  if (!written) {
-    return "cannot write " + file + ": " + out.errorString().toStdString();
-  }
-  return {};
+  return problem;
 }
 
 }  // namespace handdraw

@@ -62,6 +62,12 @@ Session::Change Session::press(Command command) {
     setPaused(false);
   }
   runner_.submit(command, options_.clock());
+  // A close never waits longer than the figure under way takes at the
+  // described pace: slower, the rest is drawn at once, and Exit, which now
+  // waits alone, follows it.
+  if (command == Command::Exit && opsPerSecond() > 0 && opsPerSecond() < PenPace::kOpsPerSecond) {
+    drawNow(std::numeric_limits<std::int64_t>::max());
+  }
   return takeChange();
 }
 

@@ -76,7 +76,9 @@ class Session {
   // pixels): the drawings there are gone.
   void pixelsLost(const PixelRect& region);
 
-  // A button's Click, or a close request (Exit).
+  // A button's Click, or a close request (Exit). Exit waits for the figure
+  // under way, as long as the described pace takes: at a slower pace it
+  // finishes the figure at once.
   Change press(Command command);
   // A display frame: draws what the pen's pace allows by now.
   Change frame();

@@ -1,7 +1,11 @@
 // The window, driven the way a user drives it: real key presses and clicks
 // through QTest, on the offscreen platform.
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <webp/demux.h>
 
 #include <QAccessible>
@@ -22,10 +26,13 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app_identity.hpp"
@@ -668,14 +675,216 @@ TEST_F(WindowExtras, ACancelledSaveWritesNothing) {
 TEST(WindowSave, AFailedWriteLeavesNothingAndSaysWhy) {
   QImage image(8, 8, QImage::Format_RGB32);
   image.fill(Qt::green);
-  const QString problem = Form1::writePicture(image, QStringLiteral("/proc/handdraw-sun.png"));
+  const QString problem = Form1::writePicture(image, "/proc/handdraw-sun.png");
   EXPECT_FALSE(problem.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/handdraw-sun.png")));
   const QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("green.png"));
-  EXPECT_EQ(Form1::writePicture(image, file), QString());
+  EXPECT_EQ(Form1::writePicture(image, file.toStdString()), QString());
   EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), image);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("green.png")});
+}
+
+// What a path holds, as lstat sees it: its kind and permissions, and the
+// first bytes of a regular file.
+struct Found {
+  mode_t mode = 0;
+  std::string head;
+};
+std::optional<Found> look(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) {
+    return std::nullopt;
+  }
+  Found found{st.st_mode, {}};
+  if (S_ISREG(st.st_mode)) {
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+      char head[4] = {};
+      found.head.assign(head, std::fread(head, 1, sizeof head, in));
+      std::fclose(in);
+    }
+  }
+  return found;
+}
+
+// The names in a folder, as bytes.
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..") {
+        names.insert(entry->d_name);
+      }
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Saving a picture and recording an animation write through one rule: a
+// regular file is replaced once the new one is whole, a link's target is
+// replaced and the link kept, any other kind of file is refused and left as
+// it was, a failure is said with the system's own reason and leaves
+// nothing behind, and a name is kept byte for byte.
+TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  struct Writer {
+    const char* name;
+    std::string head;  // what the written file starts with
+    std::function<std::string(const std::string&)> write;
+  };
+  const Writer writers[] = {
+      {"save", "\x89PNG",
+       [&](const std::string& path) { return Form1::writePicture(image, path).toStdString(); }},
+      {"record", "RIFF",
+       [](const std::string& path) { return recordFigure(FigureId::Radiating, path, 10'000'000); }},
+  };
+  const mode_t umaskNow = umask(0);
+  umask(umaskNow);
+  const bool root = geteuid() == 0;
+
+  struct Case {
+    const char* what;
+    std::string name;  // the path written, in the case's folder
+    // Makes what is there before; false where this machine cannot (the
+    // case is then skipped).
+    std::function<bool(const std::string& folder)> before;
+    // What the writer says: empty for success, else a part of the message.
+    std::string says;
+    // Checks the folder afterwards.
+    std::function<void(const std::string& folder, const Writer& writer)> after;
+  };
+  const auto only = [](const std::string& folder, std::set<std::string> names) {
+    EXPECT_EQ(namesIn(folder), names);
+  };
+  const std::string old = "old contents";
+  const auto plant = [&](const std::string& path, mode_t mode) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    const bool made = out != nullptr && std::fwrite(old.data(), 1, old.size(), out) == old.size();
+    if (out != nullptr) {
+      std::fclose(out);
+    }
+    return made && chmod(path.c_str(), mode) == 0;
+  };
+  const Case cases[] = {
+      {"a new file", "new.out", [](const std::string&) { return true; }, "",
+       [&](const std::string& folder, const Writer& w) {
+         const auto found = look(folder + "/new.out");
+         ASSERT_TRUE(found);
+         EXPECT_TRUE(S_ISREG(found->mode));
+         EXPECT_EQ(found->mode & 0777, 0666 & ~umaskNow);
+         EXPECT_EQ(found->head, w.head);
+         only(folder, {"new.out"});
+       }},
+      {"an existing file", "old.out",
+       [&](const std::string& folder) { return plant(folder + "/old.out", 0640); }, "",
+       [&](const std::string& folder, const Writer& w) {
+         const auto found = look(folder + "/old.out");
+         ASSERT_TRUE(found);
+         EXPECT_EQ(found->mode & 0777, 0640U);  // its permissions kept
+         EXPECT_EQ(found->head, w.head);
+         only(folder, {"old.out"});
+       }},
+      {"a symbolic link", "link.out",
+       [&](const std::string& folder) {
+         return plant(folder + "/real.out", 0644) && symlink("real.out", (folder + "/link.out").c_str()) == 0;
+       },
+       "",
+       [&](const std::string& folder, const Writer& w) {
+         EXPECT_TRUE(S_ISLNK(look(folder + "/link.out")->mode));
+         EXPECT_EQ(look(folder + "/real.out")->head, w.head);
+         only(folder, {"link.out", "real.out"});
+       }},
+      {"a named pipe", "fifo.out",
+       [](const std::string& folder) { return mkfifo((folder + "/fifo.out").c_str(), 0644) == 0; },
+       "it is a named pipe (FIFO), not a regular file",
+       [&](const std::string& folder, const Writer&) {
+         EXPECT_TRUE(S_ISFIFO(look(folder + "/fifo.out")->mode));
+         only(folder, {"fifo.out"});
+       }},
+      {"a device node", "null.out",
+       [](const std::string& folder) {
+         return mknod((folder + "/null.out").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+       },
+       "it is a character device, not a regular file",
+       [&](const std::string& folder, const Writer&) {
+         EXPECT_TRUE(S_ISCHR(look(folder + "/null.out")->mode));
+         only(folder, {"null.out"});
+       }},
+      {"a folder", "sub.out",
+       [](const std::string& folder) { return mkdir((folder + "/sub.out").c_str(), 0755) == 0; },
+       "it is a folder, not a regular file",
+       [&](const std::string& folder, const Writer&) {
+         EXPECT_TRUE(S_ISDIR(look(folder + "/sub.out")->mode));
+         EXPECT_TRUE(namesIn(folder + "/sub.out").empty());
+         only(folder, {"sub.out"});
+       }},
+      {"a full file system", "full/old.out",
+       [&](const std::string& folder) {
+         const std::string full = folder + "/full";
+         return mkdir(full.c_str(), 0755) == 0 &&
+                run("mount -t tmpfs -o size=16k tmpfs '" + full + "' 2>/dev/null") &&
+                plant(full + "/old.out", 0644) &&
+                // Filled to the last block (dd ends on the full disk).
+                (run("dd if=/dev/zero of='" + full + "/filler' bs=1k 2>/dev/null"), true);
+       },
+       "No space left on device",
+       [&](const std::string& folder, const Writer&) {
+         EXPECT_EQ(look(folder + "/full/old.out")->head, "old ");  // as it was
+         only(folder + "/full", {"filler", "old.out"});
+         run("umount '" + folder + "/full'");
+       }},
+      {"a folder that cannot be written", "ro/new.out",
+       [&](const std::string& folder) {
+         const std::string ro = folder + "/ro";
+         if (mkdir(ro.c_str(), 0755) != 0) {
+           return false;
+         }
+         // Root writes where permissions say no: a read-only mount then.
+         return root ? run("mount -t tmpfs -o ro,size=16k tmpfs '" + ro + "' 2>/dev/null")
+                     : chmod(ro.c_str(), 0555) == 0;
+       },
+       root ? "Read-only file system" : "Permission denied",
+       [&](const std::string& folder, const Writer&) {
+         only(folder + "/ro", {});
+         if (root) {
+           run("umount '" + folder + "/ro'");
+         }
+       }},
+      {"a missing folder", "missing/new.out", [](const std::string&) { return true; },
+       "No such file or directory",
+       [&](const std::string& folder, const Writer&) { only(folder, {}); }},
+      {"a name that is not UTF-8", "lat\xe9n.out", [](const std::string&) { return true; }, "",
+       [&](const std::string& folder, const Writer& w) {
+         EXPECT_EQ(look(folder + "/lat\xe9n.out")->head, w.head);
+         only(folder, {"lat\xe9n.out"});
+         // A name the toolkit cannot decode, it cannot remove either.
+         unlink((folder + "/lat\xe9n.out").c_str());
+       }},
+  };
+  for (const Writer& writer : writers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(writer.name) + " to " + c.what);
+      const QTemporaryDir dir;
+      const std::string folder = QFile::encodeName(dir.path()).toStdString();
+      if (!c.before(folder)) {
+        std::printf("skipped: %s to %s (this machine cannot make one)\n", writer.name, c.what);
+        continue;
+      }
+      const std::string said = writer.write(folder + "/" + c.name);
+      if (c.says.empty()) {
+        EXPECT_EQ(said, "");
+      } else {
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find(c.name), std::string::npos) << said;  // names the file
+        EXPECT_EQ(said.find('\n'), std::string::npos) << said;    // in one line
+      }
+      c.after(folder, writer);
+    }
+  }
 }
 
 TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePicture) {

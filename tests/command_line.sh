@@ -2,8 +2,10 @@
 # The command line, case by case: what each call prints, on which stream, and
 # its exit status. --help, --version and every usage error need no display:
 # a usage error names the argument, prints the usage on standard error and
-# exits with status 2 before anything looks for a display. The toolkit's own
-# options keep working.
+# exits with status 2 before anything looks for a display. A file that cannot
+# be written, or a platform there is not, is said in one line without the
+# usage, with status 1. The toolkit's own options keep working in the forms
+# the toolkit takes; other forms, which it would pass over, are refused.
 # usage: command_line.sh HANDDRAW
 set -u
 exe=$1
@@ -34,6 +36,11 @@ check() {
     if grep -qv '^QStandardPaths' "$work/err"; then
       problem="$problem; standard error: $(head -c 300 "$work/err")"
     fi
+  elif [ "$want_status" -eq 1 ]; then
+    # One line that says what is wrong, and no usage.
+    if ! grep -qE -- "$want_err" "$work/err" || [ "$(grep -vc '^QStandardPaths' "$work/err")" -ne 1 ]; then
+      problem="$problem; standard error: $(head -c 300 "$work/err")"
+    fi
   elif [ -n "$want_err" ] && ! { grep -qE -- "$want_err" "$work/err" && grep -q '^usage: handdraw' "$work/err"; }; then
     problem="$problem; standard error: $(head -c 300 "$work/err")"
   fi
@@ -60,17 +67,39 @@ check "pace too fast"        2 ''  "--pace takes a whole number"            none
 check "pace with a fraction" 2 ''  "--pace takes a whole number"            none --pace 1.5
 check "record what?"         2 ''  "option '--record' needs a figure and a file" none --record sketch
 check "record a circle"      2 ''  "--record draws sketch, radiating or scanning, not 'circle'" none --record circle "$work/x.webp"
-check "record where?"        2 ''  "cannot write in /proc/"                 none --record sketch /proc/x.webp
+check "record twice"         2 ''  "option '--record' given twice"          none --record sketch "$work/a.webp" --record scanning "$work/b.webp"
+check "record full screen"   2 ''  "--fullscreen does not go with --record" none --fullscreen --record sketch "$work/a.webp"
+check "record too slowly"    2 ''  "--pace with --record takes a whole number from 18750" none --pace 1 --record sketch "$work/a.webp"
+check "toolkit form, =value" 2 ''  "unknown option '-platform=offscreen'"    none -platform=offscreen
+check "toolkit form, --x=v"  2 ''  "unknown option '--display=:99'"          none --display=:99
+check "not the toolkit's"    2 ''  "unknown option '-sync'"                  none -sync
+check "record where?"        1 ''  "^handdraw: cannot write /proc/x.webp: "  none --record sketch /proc/x.webp
+check "record, no folder"    1 ''  "No such file or directory"               none --record sketch "$work/none/x.webp"
+mkfifo "$work/fifo"
+check "record to a FIFO"     1 ''  "it is a named pipe \(FIFO\), not a regular file" none --record sketch "$work/fifo"
+check "record to a folder"   1 ''  "it is a folder, not a regular file"      none --record sketch "$work"
+check "unknown platform"     1 ''  "^handdraw: cannot open the window: no platform named 'foo' \(there are: .*xcb"  none -platform foo
 check "pace and full screen" 124 ''                        ''    x11   --pace 10000000 --fullscreen
 check "toolkit platform"     124 ''                        ''    x11   -platform offscreen
 check "toolkit display"      124 ''                        ''    x11   -display "${DISPLAY:-:0}"
 check "toolkit option=value" 124 ''                        ''    x11   -style=fusion -reverse
-# A recording needs no display, and writes its file.
-if env -u DISPLAY -u WAYLAND_DISPLAY "$exe" --record sketch "$work/sketch.webp" 2>"$work/err" &&
-  [ "$(head -c 4 "$work/sketch.webp")" = RIFF ]; then
+check "toolkit, two dashes"  124 ''                        ''    x11   --platform offscreen --style fusion
+check "X11's own"            124 ''                        ''    x11   -title t -visual TrueColor -name n
+# A recording needs no display, and writes its file, under the name's very
+# bytes; "-" writes it to standard output, for a pipe.
+name=$(printf 'lat\351n.webp')
+if env -u DISPLAY -u WAYLAND_DISPLAY "$exe" --record sketch "$work/$name" 2>"$work/err" &&
+  [ "$(head -c 4 "$work/$name")" = RIFF ] && set -- "$work"/*.webp && [ $# -eq 1 ]; then
   passes=$((passes + 1))
 else
-  echo "FAIL: no recording without a display: $(cat "$work/err")"
+  echo "FAIL: no recording under a name that is not UTF-8: $(cat "$work/err")"
+  failures=$((failures + 1))
+fi
+if env -u DISPLAY "$exe" --pace 10000000 --record radiating - 2>"$work/err" | cat >"$work/piped.webp" &&
+  [ "$(head -c 4 "$work/piped.webp")" = RIFF ]; then
+  passes=$((passes + 1))
+else
+  echo "FAIL: no recording to a pipe: $(cat "$work/err")"
   failures=$((failures + 1))
 fi
 echo "$passes passed, $failures failed"

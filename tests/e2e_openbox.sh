@@ -2,7 +2,8 @@
 # Under a window manager without a compositor (openbox, on an X server of its
 # own): shrinking keeps the drawings that stay in view; minimise and restore
 # loses them (the X server discarded the pixels); the close box during a
-# figure ends the program once the figure is finished; a window destroyed
+# figure ends the program once the figure is finished, and at once at a pace
+# below the described one; a window destroyed
 # from outside ends the program at once. Every exit status is 0.
 # usage: e2e_openbox.sh HANDDRAW LAYOUT
 set -u
@@ -54,6 +55,19 @@ shot
 [ "$(pixel 490 66)" != FFFFFF ] || fail "the scanning sunlight finished too early"
 wait_exit 30
 [ "$status" -eq 0 ] || fail "exit status $status after the close box"
+
+# At a pace far below the described one (the sketch would take 79 hours at
+# one operation a second), the close box finishes the figure at once and
+# ends; so does 退出.
+for close in box button; do
+  start_app QT_QPA_PLATFORM=xcb -- "$HANDDRAW" --pace 1
+  size_window 820 560
+  click CmdMysght
+  sleep 0.3
+  if [ "$close" = box ]; then wmctrl -i -c "$win"; else click CmdExit; fi
+  wait_exit 2
+  [ "$status" -eq 0 ] || fail "exit status $status after the close $close at pace 1"
+done
 
 # Destroyed by another client: the program ends within a second.
 start_app QT_QPA_PLATFORM=xcb

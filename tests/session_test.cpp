@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -227,6 +228,46 @@ TEST(SessionPen, ExitLiftsThePauseAndDropsNothingButWhatWaits) {
   waiting.dropWaiting();
   waiting.finishFigure();
   EXPECT_EQ(waiting.state(), State::Ended);
+}
+
+// A close never waits longer than the figure under way takes at the
+// described pace: slower, the figure is finished at once and the program
+// ends; at the described pace and faster, Exit waits its turn. What waits
+// behind the figure is dropped either way, and the figure is whole.
+TEST(SessionPen, ExitAtASlowPaceFinishesTheFigureAtOnce) {
+  struct Case {
+    std::int64_t opsPerSecond;
+    bool endsAtOnce;
+  };
+  const Case cases[] = {{1, true},       {18750, true},   {149999, true},
+                        {150000, false}, {300000, false}, {9600000, false}};
+  Session whole({.opsPerSecond = 0});
+  whole.fitWindow(820, 560, 1.0);
+  whole.press(Command::Sketch);
+  whole.finishFigure();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opsPerSecond);
+    TestClock clock;
+    Session session({.opsPerSecond = c.opsPerSecond, .clock = clock.reader()});
+    session.fitWindow(820, 560, 1.0);
+    session.press(Command::Sketch);
+    session.press(Command::Radiating);  // waits, and is dropped by Exit
+    clock.now += 16ms;
+    session.frame();
+    session.setPaused(true);
+    const Session::Change change = session.press(Command::Exit);
+    if (c.endsAtOnce) {
+      EXPECT_EQ(change.state, State::Ended);
+    } else {
+      EXPECT_EQ(session.state(), State::Busy);
+      EXPECT_FALSE(session.paused());
+      EXPECT_EQ(framesUntilDone(session, clock).back(), State::Ended);
+    }
+    EXPECT_EQ(session.history(), (std::vector<Command>{Command::Sketch, Command::Exit}));
+    const RasterSurface& layer = session.layer();
+    EXPECT_TRUE(std::equal(layer.bits(), layer.bits() + layer.width() * layer.height(),
+                           whole.layer().bits()));
+  }
 }
 
 // Whatever the user does to the pen while figures are drawn (steps of pace,

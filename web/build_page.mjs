@@ -10,7 +10,8 @@
 //       from a file: address could not be read back).
 //   node web/build_page.mjs worker OUT
 //       sw.js, the service worker, with the site's files and a version made
-//       of their contents: a new build is a new version.
+//       of their contents: a new build is a new version, and the worker
+//       checks the files it fetches against it.
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
@@ -86,7 +87,7 @@ function buildWorker(out) {
   for (const f of site) {
     hash.update(relative(out, f)).update('\0').update(readFileSync(f));
   }
-  const names = ['./', ...site.map((f) => relative(out, f)).filter((f) => f !== 'index.html')];
+  const names = site.map((f) => relative(out, f));
   writeFileSync(
     join(out, 'sw.js'),
     readFileSync(join(source, 'sw.js.in'), 'utf8')

@@ -43,7 +43,14 @@ var Module = {
 function loadProgram() {
   const script = document.createElement('script');
   script.src = 'handdraw.js';
+  // Not there at all, or there but not a program that can run (a file cut
+  // short, say): its error is the window's, not the script element's.
   script.addEventListener('error', () => failed('handdraw.js'));
+  window.addEventListener('error', (event) => {
+    if (event.filename && new URL(event.filename, location.href).href === script.src) {
+      failed(`handdraw.js: ${event.message}`);
+    }
+  });
   document.body.append(script);
 }
 
@@ -433,8 +440,20 @@ function closeMenu() {
 }
 
 // ?pace=OPS: the pen's pace at start, a whole number from 1 to 10000000.
+// Given twice, the first counts; written in other letters, it is not this
+// parameter. Either way the console says so, as for a bad value.
 function startingPace() {
-  const asked = new URLSearchParams(location.search).get('pace');
+  const query = new URLSearchParams(location.search);
+  for (const name of new Set(query.keys())) {
+    if (name !== 'pace' && name.toLowerCase() === 'pace') {
+      console.warn(`?${name}= ignored: the parameter is written pace`);
+    }
+  }
+  const all = query.getAll('pace');
+  if (all.length > 1) {
+    console.warn(`?pace= given ${all.length} times: the first, ${all[0]}, counts`);
+  }
+  const asked = query.get('pace');
   if (asked !== null && !(/^[0-9]+$/.test(asked) && Module._hd_start_pace(Number(asked)))) {
     console.warn(`?pace=${asked} ignored: a whole number from 1 to 10000000 is expected`);
   }
@@ -454,7 +473,7 @@ function toggleFullScreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen();
   } else if (document.documentElement.requestFullscreen) {
-    document.documentElement.requestFullscreen().catch(() => speak('这个浏览器不能全屏'));
+    document.documentElement.requestFullscreen().catch(() => notice('这个浏览器不能全屏', true));
   }
 }
 
@@ -466,6 +485,21 @@ function showKeys() {
 // and that the program ended; the drawing layer says what it shows.
 function speak(text) {
   document.getElementById('status').textContent = text;
+}
+
+// What became of something the user asked for (a save, a copy): shown under
+// the window, where the loading message was, for a while, and spoken.
+let noticeTimer = null;
+function notice(text, trouble = false) {
+  const shown = document.getElementById('notice');
+  shown.textContent = text;
+  shown.classList.toggle('failed', trouble);
+  shown.hidden = false;
+  clearTimeout(noticeTimer);
+  noticeTimer = setTimeout(() => {
+    shown.hidden = true;
+  }, 8000);
+  speak(text);
 }
 
 function speakState() {
@@ -511,6 +545,9 @@ function pictureBlob() {
   return new Promise((done) => picture().toBlob(done, 'image/png'));
 }
 
+// A page cannot learn whether the browser saved a download (it may ask
+// where, be told no, or block downloads): the page says it handed the
+// picture over, which is all it knows.
 async function savePicture() {
   const blob = await pictureBlob();
   const link = document.createElement('a');
@@ -518,19 +555,22 @@ async function savePicture() {
   link.download = pictureName();
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  speak('图片已保存');
+  notice(`图片已交给浏览器下载：${link.download}`);
 }
 
 async function copyPicture() {
   if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
-    speak('这个浏览器不能复制图片');
+    notice('这个浏览器不能复制图片', true);
     return;
   }
   try {
     await navigator.clipboard.write([new ClipboardItem({ 'image/png': pictureBlob() })]);
-    speak('图片已复制');
+    notice('图片已复制');
   } catch (error) {
-    speak(`图片没有复制：${error.message}`);
+    notice(
+      error.name === 'NotAllowedError' ? '图片没有复制：浏览器不许这个页面使用剪贴板' : `图片没有复制：${error.message}`,
+      true,
+    );
   }
 }
 

@@ -307,6 +307,18 @@ describe('the commands', () => {
     await page.close();
   });
 
+  test('at a pace far below the described one, 退出 finishes the figure at once and ends', async () => {
+    // The sketch would take 79 hours at one operation a second.
+    const { page, problems } = await openPage(browser, testServer, { query: '?pace=1' });
+    await page.click('#CmdMysght');
+    await page.click('#CmdExit');
+    await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 2000 });
+    const diff = difference(await layerPixels(page), await decodePng(page, desktopRaster('sketch', 1)));
+    assert.equal(diff.count, 0, `${diff.count} pixels differ: the sketch is whole`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('退出 waits for the figure, then ends the program, which can start again', async () => {
     const { page, problems } = await openPage(browser, testServer);
     await page.click('#CmdSmyg');
@@ -395,6 +407,14 @@ describe('the extras', () => {
     await wrong.page.close();
     assert.equal(wrong.problems.length, 1);
     assert.match(wrong.problems[0], /console warn: \?pace=fast ignored/);
+    // Given twice, the first counts; in other letters, it is not ?pace=.
+    // Each is said in the console.
+    const twice = await openPage(browser, testServer, { query: '?pace=600000&pace=2&PACE=5' });
+    assert.equal(await pace(twice.page), 600000);
+    await twice.page.close();
+    assert.equal(twice.problems.length, 2, twice.problems.join('\n'));
+    assert.ok(twice.problems.some((p) => /\?PACE= ignored: the parameter is written pace/.test(p)));
+    assert.ok(twice.problems.some((p) => /\?pace= given 2 times: the first, 600000, counts/.test(p)));
   });
 
   test('P pauses, . steps, End finishes, Esc drops what waits; the picture is the figure', async () => {
@@ -537,6 +557,53 @@ describe('the extras', () => {
   }
 });
 
+describe('what the page says of a save and a copy', () => {
+  test('a save says the picture was handed to the browser, visibly and to screen readers', async () => {
+    const { page, problems } = await openPage(browser, testServer);
+    if (chromium) {
+      // Downloads blocked: the page cannot know, and does not claim a save.
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'deny' });
+    }
+    await page.keyboard.down('Control');
+    await page.keyboard.press('s');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => !document.getElementById('notice').hidden);
+    const said = await page.evaluate(() => ({
+      shown: document.getElementById('notice').textContent,
+      height: document.getElementById('notice').getBoundingClientRect().height,
+      spoken: document.getElementById('status').textContent,
+    }));
+    assert.match(said.shown, /^图片已交给浏览器下载：模拟手工画图-\d{8}-\d{6}\.png$/);
+    assert.ok(said.height > 0, 'the notice shows');
+    assert.equal(said.spoken, said.shown);
+    assert.doesNotMatch(said.shown, /已保存/);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('a copy the browser refuses is said so, visibly', { skip: !chromium && 'sets permissions through Chromium' }, async () => {
+    const { page } = await openPage(browser, testServer);
+    // Every permission denied, the clipboard's among them.
+    await browser.defaultBrowserContext().overridePermissions(testServer.url.replace(/\/app\/$/, ''), []);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => !document.getElementById('notice').hidden);
+    const said = await page.evaluate(() => ({
+      shown: document.getElementById('notice').textContent,
+      trouble: document.getElementById('notice').classList.contains('failed'),
+      height: document.getElementById('notice').getBoundingClientRect().height,
+      spoken: document.getElementById('status').textContent,
+    }));
+    assert.match(said.shown, /^图片没有复制：/);
+    assert.ok(said.trouble && said.height > 0, JSON.stringify(said));
+    assert.equal(said.spoken, said.shown);
+    await browser.defaultBrowserContext().clearPermissionOverrides();
+    await page.close();
+  });
+});
+
 describe('the page as an app', () => {
   const scrolled = (page) =>
     page.evaluate(() => ({
@@ -622,6 +689,18 @@ describe('the page as an app', () => {
       assert.ok(t.shown.height < 13, 'the buttons keep their look');
     }
     assert.match(await page.evaluate(() => document.getElementById('turn').hidden ? '' : document.getElementById('turn').textContent), /横过来/);
+    // The ☰ button takes taps over 44x44, its corners included.
+    const menu = await page.evaluate(() => {
+      const button = document.getElementById('menu-button');
+      const r = button.getBoundingClientRect();
+      const at = (x, y) => button.contains(document.elementFromPoint(x, y));
+      return {
+        width: r.width,
+        height: r.height,
+        corners: at(r.left + 1, r.top + 1) && at(r.right - 1, r.bottom - 1),
+      };
+    });
+    assert.ok(menu.width >= 44 && menu.height >= 44 && menu.corners, JSON.stringify(menu));
     // A tap under a button, out of its sight, presses it.
     await fullSpeed(page);
     const r = await page.evaluate(() => {
@@ -711,6 +790,59 @@ describe('the page as an app', () => {
     await page.waitForFunction(() => page.ready);
     assert.match(await page.title(), /^new /);
     await page.close();
+    await site.close();
+    rmSync(dir, { recursive: true, force: true });
+  });
+
+  test('a build that arrives broken never replaces the working copy, and a first visit says it cannot run', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'handdraw-site-'));
+    cpSync(webDir, dir, { recursive: true });
+    const site = await startServer(dir);
+    const { page } = await openPage(browser, site);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      }
+    });
+    // A new version, whose program reached the server cut short.
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<title>new '));
+    run('node', [join(root, 'web/build_page.mjs'), 'worker', dir]);
+    const program = join(dir, 'handdraw.js');
+    const whole = readFileSync(program);
+    writeFileSync(program, whole.subarray(0, whole.length / 2));
+    // The browser tries the new worker, which refuses the version.
+    const tried = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing;
+      if (worker && worker.state !== 'redundant') {
+        await new Promise((done) => worker.addEventListener('statechange', () => worker.state === 'redundant' && done()));
+      }
+      return { tried: worker !== null, waiting: registration.waiting !== null };
+    });
+    assert.deepEqual(tried, { tried: true, waiting: false });
+    for (let visit = 0; visit < 2; visit += 1) {
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => page.ready);
+      assert.doesNotMatch(await page.title(), /^new /, 'the working version stays');
+    }
+    await page.close();
+
+    // Someone who never came before gets the broken program: the page says
+    // so under the window.
+    const fresh = await startServer(dir);
+    const first = await openPage(browser, fresh, { waitReady: false });
+    await first.page.waitForFunction(() => document.getElementById('loading').className === 'failed');
+    const shown = await first.page.evaluate(() => ({
+      text: document.getElementById('loading').textContent,
+      height: document.getElementById('loading').getBoundingClientRect().height,
+    }));
+    assert.match(shown.text, /^程序没能加载（handdraw\.js: .*）。/);
+    assert.ok(shown.height > 0);
+    await first.page.close();
+    await fresh.close();
     await site.close();
     rmSync(dir, { recursive: true, force: true });
   });

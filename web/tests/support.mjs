@@ -252,9 +252,20 @@ export async function decodePng(page, file) {
   return { width, height, data: Buffer.from(data, 'base64') };
 }
 
+// The rasters the tests make, in a folder of this run's own that goes with
+// the process.
+let scratch = null;
+function scratchFolder() {
+  if (!scratch) {
+    scratch = mkdtempSync(join(tmpdir(), 'handdraw-rasters-'));
+    process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+  }
+  return scratch;
+}
+
 // The desktop raster of a figure, finished, as a PNG file.
 export function desktopRaster(figure, ratio) {
-  const file = join(tmpdir(), `handdraw-${figure}-${ratio}-${process.pid}.png`);
+  const file = join(scratchFolder(), `${figure}-${ratio}.png`);
   run(join(nativeBuild, 'tools/raster-figure'), [figure, String(ratio), file]);
   return file;
 }

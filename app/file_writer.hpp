@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace handdraw {
+
+// Writes what the program saves (a picture, a recording) without harming
+// anything the user owns:
+//
+// - A path is a string of bytes, taken as it is: a name in any encoding is
+//   written under exactly that name.
+// - A symbolic link is followed: the file it points to is replaced, and the
+//   link stays a link.
+// - Only a regular file is ever replaced. A folder, a named pipe, a device
+//   or a socket is refused with words that say what it is, and nothing is
+//   written there.
+// - The new contents go to a file of their own beside the target first, and
+//   take the target's name only once they are whole on disk: a failure at
+//   any point (a full disk, say) leaves the old file as it was, and nothing
+//   beside it. A replaced file keeps its permissions; a new one gets those
+//   the user's umask gives new files.
+//
+// Each function returns what went wrong, in one line that names the file
+// and the operating system's own reason, or nothing.
+class FileWriter {
+ public:
+  // Whether `path` could be written: it is no special file, and a file can
+  // be made in its folder. Asked before a long job (a recording) starts, so
+  // that a doomed one is not begun.
+  static std::string problemWith(const std::string& path);
+  // Writes `bytes` to `path` as above.
+  static std::string write(const std::string& path, std::string_view bytes);
+};
+
+}  // namespace handdraw
