@@ -163,7 +163,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 
 std::string usage() {
   return "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]\n"
-         "       handdraw --record FIGURE FILE\n"
+         "       handdraw [--pace OPS] --record FIGURE FILE\n"
          "       handdraw --help | --version\n"
          "\n"
          "Opens the window of 模拟手工画图: a photograph over which three buttons draw\n"
@@ -174,8 +174,9 @@ std::string usage() {
          "  --fullscreen  open the window full screen\n"
          "  --record FIGURE FILE\n"
          "                write an animated WebP of FIGURE (sketch, radiating or\n"
-         "                scanning) being drawn at the pen's pace, 30 frames a\n"
-         "                second, to FILE; needs no display\n"
+         "                scanning) being drawn at the pen's pace (--pace from\n"
+         "                18750 on), 30 frames a second, to FILE, or to standard\n"
+         "                output for -; needs no display\n"
          "  --help        print this usage and exit\n"
          "  --version     print the version and exit\n"
          "\n"
@@ -184,8 +185,8 @@ std::string usage() {
          "P pauses and resumes, . steps; Ctrl+S saves the picture, Ctrl+C copies\n"
          "it; F11 is full screen; F1 lists the keys. A right click shows them too.\n"
          "\n"
-         "The Qt toolkit's own options (-platform NAME, -display DISPLAY, ...) are\n"
-         "understood. See handdraw(1).\n";
+         "The Qt toolkit's own options are understood in the forms it takes them\n"
+         "(-platform NAME, -display DISPLAY, ...). See handdraw(1).\n";
 }
 
 std::string versionLine() { return std::string("handdraw ") + kVersion + "\n"; }
