@@ -1,9 +1,9 @@
-#include "app_identity.hpp"
+#include "app/app_identity.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "version.hpp"
+#include "app/version.hpp"
 
 namespace handdraw {
 

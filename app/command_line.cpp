@@ -1,4 +1,4 @@
-#include "command_line.hpp"
+#include "app/command_line.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "file_writer.hpp"
-#include "session.hpp"
-#include "version.hpp"
+#include "app/version.hpp"
+#include "core/file_writer.hpp"
+#include "core/session.hpp"
 
 namespace handdraw {
 
@@ -22,13 +22,17 @@ namespace {
 // visual and name are X11's.) Anything else that looks like one, -sync or
 // -platform=xcb say, the toolkit would pass over without a word.
 constexpr std::array<std::string_view, 14> kToolkitOptionsWithValue = {
-    "platform",     "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-    "qwindowicon",  "qwindowtitle",       "session",       "display", "geometry",
-    "title",        "icon",               "visual",        "name"};
-constexpr std::array<std::string_view, 3> kToolkitOptionsWithValueOrEquals = {
-    "style", "stylesheet", "qmljsdebugger"};
-constexpr std::array<std::string_view, 5> kToolkitOptionsAlone = {"reverse", "widgetcount",
-                                                                  "nograb", "dograb", "testability"};
+    "platform",        "platformpluginpath",
+    "platformtheme",   "plugin",
+    "qwindowgeometry", "qwindowicon",
+    "qwindowtitle",    "session",
+    "display",         "geometry",
+    "title",           "icon",
+    "visual",          "name"};
+constexpr std::array<std::string_view, 3> kToolkitOptionsWithValueOrEquals = {"style", "stylesheet",
+                                                                              "qmljsdebugger"};
+constexpr std::array<std::string_view, 5> kToolkitOptionsAlone = {
+    "reverse", "widgetcount", "nograb", "dograb", "testability"};
 
 template <std::size_t N>
 bool among(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -114,7 +118,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     name = name.substr(0, equals);
     if (among(kToolkitOptionsWithValue, name) || among(kToolkitOptionsWithValueOrEquals, name)) {
       if (valueGiven && !among(kToolkitOptionsWithValueOrEquals, name)) {
-        refuse("unknown option '" + std::string(arg) + "' (the toolkit takes its value after a space: " +
+        refuse("unknown option '" + std::string(arg) +
+               "' (the toolkit takes its value after a space: " +
                std::string(arg.substr(0, arg.find('='))) + " " +
                std::string(arg.substr(arg.find('=') + 1)) + ")");
       } else if (!valueGiven) {

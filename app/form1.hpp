@@ -4,11 +4,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include "session.hpp"
-#include "window_description.hpp"
+#include "core/session.hpp"
+#include "core/window_description.hpp"
 
 class QPaintEvent;
 
@@ -40,6 +39,8 @@ class Form1 : public QWidget {
 
   [[nodiscard]] const Session& session() const { return session_; }
 
+  // A button's Click, or a close request: the session's command.
+  void press(Command command);
   // One display frame: draws what the pen's pace allows by now and shows it.
   void frame();
 
@@ -47,9 +48,6 @@ class Form1 : public QWidget {
   // the ground, the photograph, the labels and the drawings, over the
   // figures' whole reach at the drawing layer's device resolution.
   [[nodiscard]] QImage picture();
-  // Writes an image as PNG to a file named by its bytes, as FileWriter
-  // writes. Returns what went wrong, or nothing.
-  static QString writePicture(const QImage& image, const std::string& path);
 
  Q_SIGNALS:
   // The program went from busy to idle: what was asked of it is drawn.
@@ -62,15 +60,11 @@ class Form1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void press(Command command);
-  // The extras, each an action with its keys, listed in the context menu.
-  void addViewerActions();
+  // Builds the labels and buttons from the window description.
+  void addControls();
+  // An extra command: the session's, or one only the toolkit can carry out
+  // (a dialog, the clipboard, full screen).
   void run(ui::Extra extra);
-  void savePicture();
-  void copyPicture();
-  void toggleFullScreen();
-  void leaveFullScreenOrDropWaiting();
-  void showKeys();
   // Tells screen readers what the picture shows and what just happened.
   void tellAssistiveTools(std::string_view news);
   // Shows what the session says changed: the drawing, the busy cursor, the

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app_identity.hpp"
-#include "command_line.hpp"
-#include "form1.hpp"
-#include "recording.hpp"
+#include "app/app_identity.hpp"
+#include "app/command_line.hpp"
+#include "app/form1.hpp"
+#include "app/recording.hpp"
 
 namespace {
 

@@ -1,12 +1,10 @@
-#include "recording.hpp"
+#include "app/recording.hpp"
 
+#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
-#include <unistd.h>
-
 #include <QImage>
-#include <QPushButton>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -17,10 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "commands.hpp"
-#include "file_writer.hpp"
-#include "form1.hpp"
-#include "window_description.hpp"
+#include "app/form1.hpp"
+#include "core/commands.hpp"
+#include "core/file_writer.hpp"
 
 namespace handdraw {
 
@@ -116,15 +113,7 @@ std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsP
     return "out of memory";
   }
 
-  // The figure's own button, as the window description binds it.
-  for (const ui::Control& c : ui::kControls) {
-    if (c.command && figureOf(*c.command) == id) {
-      window
-          .findChild<QPushButton*>(
-              QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())))
-          ->click();
-    }
-  }
+  window.press(commandDrawing(id));
   std::int64_t frame = 0;
   if (!addFrame(encoder.get(), window.picture(), timestampOf(frame))) {
     return "the first frame could not be encoded";
@@ -147,8 +136,7 @@ std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsP
            WebPAnimEncoderGetError(encoder.get());
   }
   const std::string_view bytes(reinterpret_cast<const char*>(data.bytes), data.size);
-  std::string problem =
-      file == "-" ? writeToStandardOutput(bytes) : FileWriter::write(file, bytes);
+  std::string problem = file == "-" ? writeToStandardOutput(bytes) : FileWriter::write(file, bytes);
   WebPDataClear(&data);
   return problem;
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/pen_pace.hpp"
 #include "figures/figures.hpp"
-#include "pen_pace.hpp"
 
 namespace handdraw {
 

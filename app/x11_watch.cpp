@@ -1,4 +1,4 @@
-#include "x11_watch.hpp"
+#include "app/x11_watch.hpp"
 
 #include <xcb/xcb.h>
 

@@ -21,12 +21,12 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/floor_loops.hpp"
 #include "figures/figures.hpp"
 #include "figures/numeric.hpp"
-#include "floor_loops.hpp"
 #include "surface/colour.hpp"
 #include "surface/raster_surface.hpp"
-#include "test_support.hpp"
+#include "tests/test_support.hpp"
 
 namespace handdraw {
 namespace {

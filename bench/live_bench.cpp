@@ -16,7 +16,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "form1.hpp"
+#include "app/form1.hpp"
 
 namespace handdraw {
 namespace {

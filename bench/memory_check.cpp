@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "form1.hpp"
+#include "app/form1.hpp"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "app/form1.hpp"
+#include "core/pen_pace.hpp"
+#include "core/window_description.hpp"
 #include "figures/figures.hpp"
-#include "form1.hpp"
-#include "pen_pace.hpp"
 #include "surface/raster_surface.hpp"
-#include "window_description.hpp"
 
 namespace {
 

@@ -35,15 +35,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app_identity.hpp"
-#include "fault_injection.hpp"
+#include "app/app_identity.hpp"
+#include "app/form1.hpp"
+#include "app/picture_files.hpp"
+#include "app/recording.hpp"
+#include "core/window_description.hpp"
 #include "figures/figures.hpp"
-#include "form1.hpp"
-#include "qt_test_support.hpp"
-#include "recording.hpp"
 #include "surface/colour.hpp"
 #include "surface/raster_surface.hpp"
-#include "window_description.hpp"
+#include "tests/fault_injection.hpp"
+#include "tests/qt_test_support.hpp"
 
 namespace handdraw {
 namespace {
@@ -675,12 +676,12 @@ TEST_F(WindowExtras, ACancelledSaveWritesNothing) {
 TEST(WindowSave, AFailedWriteLeavesNothingAndSaysWhy) {
   QImage image(8, 8, QImage::Format_RGB32);
   image.fill(Qt::green);
-  const QString problem = Form1::writePicture(image, "/proc/handdraw-sun.png");
+  const QString problem = PictureFiles::write(image, "/proc/handdraw-sun.png");
   EXPECT_FALSE(problem.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/handdraw-sun.png")));
   const QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("green.png"));
-  EXPECT_EQ(Form1::writePicture(image, file.toStdString()), QString());
+  EXPECT_EQ(PictureFiles::write(image, file.toStdString()), QString());
   EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), image);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("green.png")});
 }
@@ -738,7 +739,7 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
   };
   const Writer writers[] = {
       {"save", "\x89PNG",
-       [&](const std::string& path) { return Form1::writePicture(image, path).toStdString(); }},
+       [&](const std::string& path) { return PictureFiles::write(image, path).toStdString(); }},
       {"record", "RIFF",
        [](const std::string& path) { return recordFigure(FigureId::Radiating, path, 10'000'000); }},
   };
@@ -790,7 +791,8 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
        }},
       {"a symbolic link", "link.out",
        [&](const std::string& folder) {
-         return plant(folder + "/real.out", 0644) && symlink("real.out", (folder + "/link.out").c_str()) == 0;
+         return plant(folder + "/real.out", 0644) &&
+                symlink("real.out", (folder + "/link.out").c_str()) == 0;
        },
        "",
        [&](const std::string& folder, const Writer& w) {

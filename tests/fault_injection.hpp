@@ -14,7 +14,7 @@
 #include "figures/figures.hpp"
 #include "figures/numeric.hpp"
 #include "surface/surface.hpp"
-#include "test_support.hpp"
+#include "tests/test_support.hpp"
 
 namespace handdraw::testing {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "fault_injection.hpp"
 #include "figures/numeric.hpp"
 #include "surface/colour.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/runtime_error.hpp"
-#include "test_support.hpp"
+#include "tests/fault_injection.hpp"
+#include "tests/test_support.hpp"
 
 namespace handdraw {
 namespace {

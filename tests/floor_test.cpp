@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/floor_loops.hpp"
 #include "figures/draw_op.hpp"
 #include "figures/figures.hpp"
-#include "floor_loops.hpp"
-#include "test_support.hpp"
+#include "tests/test_support.hpp"
 
 namespace handdraw {
 namespace {

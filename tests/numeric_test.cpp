@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fault_injection.hpp"
 #include "surface/runtime_error.hpp"
+#include "tests/fault_injection.hpp"
 
 namespace handdraw {
 namespace {

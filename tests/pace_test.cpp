@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "pen_pace.hpp"
+#include "core/pen_pace.hpp"
 
 namespace handdraw {
 namespace {

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "command_runner.hpp"
-#include "fault_injection.hpp"
+#include "core/command_runner.hpp"
 #include "figures/figures.hpp"
 #include "surface/raster_surface.hpp"
-#include "test_support.hpp"
+#include "tests/fault_injection.hpp"
+#include "tests/test_support.hpp"
 
 namespace handdraw {
 namespace {

@@ -2,7 +2,7 @@
 // sees and its changes, the report of a run-time error, and what changed on
 // the layer, driven by a clock the test turns.
 
-#include "session.hpp"
+#include "core/session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "fault_injection.hpp"
 #include "surface/colour.hpp"
+#include "tests/fault_injection.hpp"
 
 namespace handdraw {
 namespace {
@@ -170,20 +171,20 @@ TEST(SessionPen, PaceStepsDoubleAndHalveWithinTheirBounds) {
   Session session;
   const auto pace = [&] { return session.opsPerSecond(); };
   EXPECT_EQ(pace(), 150000);
-  session.slower();
+  session.run(ui::Extra::Slower);
   EXPECT_EQ(pace(), 75000);
-  session.slower();
-  session.slower();
+  session.run(ui::Extra::Slower);
+  session.run(ui::Extra::Slower);
   EXPECT_EQ(pace(), 18750);
-  session.slower();  // the slowest already
+  session.run(ui::Extra::Slower);  // the slowest already
   EXPECT_EQ(pace(), 18750);
-  session.describedPace();
+  session.run(ui::Extra::DescribedPace);
   EXPECT_EQ(pace(), 150000);
   for (int i = 0; i < 6; ++i) {
-    session.faster();
+    session.run(ui::Extra::Faster);
   }
   EXPECT_EQ(pace(), 9'600'000);
-  session.faster();  // the fastest already
+  session.run(ui::Extra::Faster);  // the fastest already
   EXPECT_EQ(pace(), 9'600'000);
 }
 
@@ -195,14 +196,14 @@ TEST(SessionPen, APausedPenDrawsOnlyItsStepsAndGoesOnWhereItStopped) {
   clock.now += 16ms;
   session.frame();
   EXPECT_EQ(session.figureOperations(), 2400);
-  session.setPaused(true);
+  session.run(ui::Extra::Pause);
   clock.now += 3s;
   session.frame();
   EXPECT_EQ(session.figureOperations(), 2400);  // paused: nothing by the clock
-  session.step();
+  session.run(ui::Extra::Step);
   EXPECT_EQ(session.figureOperations(), 2400 + 2500);  // one frame's worth
   clock.now += 500ms;
-  session.setPaused(false);
+  session.run(ui::Extra::Pause);
   clock.now += 16ms;
   session.frame();
   EXPECT_EQ(session.figureOperations(), 4900 + 2400);  // the pause is not made up
@@ -215,8 +216,8 @@ TEST(SessionPen, ExitLiftsThePauseAndDropsNothingButWhatWaits) {
   session.press(Command::Radiating);
   session.press(Command::Clear);
   session.press(Command::Sketch);
-  session.dropWaiting();  // the clear and the sketch
-  session.setPaused(true);
+  session.run(ui::Extra::DropWaiting);  // the clear and the sketch
+  session.run(ui::Extra::Pause);
   session.press(Command::Exit);
   EXPECT_FALSE(session.paused());
   EXPECT_EQ(framesUntilDone(session, clock).back(), State::Ended);
@@ -225,8 +226,8 @@ TEST(SessionPen, ExitLiftsThePauseAndDropsNothingButWhatWaits) {
   Session waiting({.clock = clock.reader()});
   waiting.press(Command::Scanning);
   waiting.press(Command::Exit);
-  waiting.dropWaiting();
-  waiting.finishFigure();
+  waiting.run(ui::Extra::DropWaiting);
+  waiting.run(ui::Extra::Finish);
   EXPECT_EQ(waiting.state(), State::Ended);
 }
 
@@ -244,7 +245,7 @@ TEST(SessionPen, ExitAtASlowPaceFinishesTheFigureAtOnce) {
   Session whole({.opsPerSecond = 0});
   whole.fitWindow(820, 560, 1.0);
   whole.press(Command::Sketch);
-  whole.finishFigure();
+  whole.run(ui::Extra::Finish);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opsPerSecond);
     TestClock clock;
@@ -254,7 +255,7 @@ TEST(SessionPen, ExitAtASlowPaceFinishesTheFigureAtOnce) {
     session.press(Command::Radiating);  // waits, and is dropped by Exit
     clock.now += 16ms;
     session.frame();
-    session.setPaused(true);
+    session.run(ui::Extra::Pause);
     const Session::Change change = session.press(Command::Exit);
     if (c.endsAtOnce) {
       EXPECT_EQ(change.state, State::Ended);
@@ -290,30 +291,30 @@ TEST(SessionPen, NoKeyLosesRepeatsOrReordersAnOperation) {
   for (int frame = 0; session.drawing() && frame < 200000; ++frame) {
     switch (rng() % 40) {
       case 0:
-        session.faster();
+        session.run(ui::Extra::Faster);
         break;
       case 1:
-        session.slower();
+        session.run(ui::Extra::Slower);
         break;
       case 2:
-        session.describedPace();
+        session.run(ui::Extra::DescribedPace);
         break;
       case 3:
-        session.setPaused(!session.paused());
+        session.run(ui::Extra::Pause);
         break;
       case 4:
-        session.step();
+        session.run(ui::Extra::Step);
         break;
       case 5:
         if (rng() % 4 == 0) {
-          session.finishFigure();
+          session.run(ui::Extra::Finish);
         }
         break;
       default:
         break;
     }
     if (session.paused() && rng() % 20 == 0) {
-      session.setPaused(false);
+      session.run(ui::Extra::Pause);
     }
     clock.now += 16ms;
     session.frame();
@@ -347,9 +348,23 @@ TEST(SessionWords, ChangesAreAnnouncedAndThePictureDescribed) {
   }
   EXPECT_EQ(last.announcement, "画完了");
   EXPECT_EQ(session.description(), "风景照片，上面画着：外射阳光、扫描阳光");
-  session.setPaused(true);
-  EXPECT_EQ(session.pauseAnnouncement(), "画笔暂停");
-  EXPECT_EQ(session.paceAnnouncement(), "画笔速度：每秒 10000000 点");
+  // The extras say what they did; those of the shell, and those with
+  // nothing to say, say nothing.
+  const std::pair<ui::Extra, std::string> said[] = {
+      {ui::Extra::Pause, "画笔暂停"},
+      {ui::Extra::Pause, "画笔继续"},
+      {ui::Extra::Slower, "画笔速度：每秒 5000000 点"},
+      {ui::Extra::Faster, "画笔速度：每秒 9600000 点"},  // 64 times the described pace
+      {ui::Extra::DescribedPace, "画笔速度：每秒 150000 点"},
+      {ui::Extra::Step, ""},
+      {ui::Extra::Finish, ""},
+      {ui::Extra::DropWaiting, ""},
+      {ui::Extra::Save, ""},
+      {ui::Extra::Keys, ""},
+  };
+  for (const auto& [extra, words] : said) {
+    EXPECT_EQ(session.run(extra).announcement, words);
+  }
   session.press(Command::Clear);
   EXPECT_EQ(session.description(), "风景照片");
   EXPECT_EQ(session.press(Command::Exit).announcement, "程序已结束");

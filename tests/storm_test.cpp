@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "app/form1.hpp"
+#include "core/window_description.hpp"
 #include "figures/figures.hpp"
-#include "form1.hpp"
-#include "qt_test_support.hpp"
 #include "surface/raster_surface.hpp"
-#include "window_description.hpp"
+#include "tests/qt_test_support.hpp"
 
 namespace handdraw {
 namespace {

@@ -14,10 +14,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/form1.hpp"
 #include "figures/figures.hpp"
-#include "form1.hpp"
-#include "qt_test_support.hpp"
 #include "surface/raster_surface.hpp"
+#include "tests/qt_test_support.hpp"
 
 namespace handdraw {
 namespace {

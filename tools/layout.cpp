@@ -1,14 +1,112 @@
-// handdraw-layout: what the end-to-end scripts need to know of the window,
-// from the window's own description, so that no script keeps a copy.
+// handdraw-layout: the window's description as the scripts and the page read
+// it, from the program's own, so that none of them keeps a copy.
 //
 //   handdraw-layout caption   the window's caption
 //   handdraw-layout captions  every control's caption, one a line
 //   handdraw-layout NAME      the centre of control NAME, in pixels: "x y"
+//   handdraw-layout json      the whole description as the page reads it:
+//                             JSON in pixels of the layout, with the numbers
+//                             of the program's states and the extra
+//                             commands with their keys. tools/web.sh builds
+//                             the page's window from it and puts it into the
+//                             page, so that the window shows before the
+//                             program has loaded.
+//
+// Built natively for the scripts, and for node with the web edition.
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "window_description.hpp"
+#include "core/commands.hpp"
+#include "core/session.hpp"
+#include "core/window_description.hpp"
+
+namespace handdraw {
+namespace {
+
+std::string hexColour(Colour c) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string s = "#";
+  for (const std::uint8_t v : {redOf(c), greenOf(c), blueOf(c)}) {
+    s += kDigits[v >> 4U];
+    s += kDigits[v & 15U];
+  }
+  return s;
+}
+
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  for (const char ch : s) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+    }
+    out += ch;
+  }
+  return out + '"';
+}
+
+std::string layoutJson() {
+  const ui::WindowSize page = ui::wholeWindowSize();
+  std::string json = "{\"caption\":" + quoted(ui::kCaption) +
+                     ",\"programName\":" + quoted(Session::programName()) +
+                     ",\"backColour\":" + quoted(hexColour(ui::kBackColour)) +
+                     ",\"width\":" + std::to_string(page.width) +
+                     ",\"height\":" + std::to_string(page.height) + ",\"states\":{";
+  for (const Session::State state : {Session::State::Idle, Session::State::Busy,
+                                     Session::State::Ended, Session::State::EndedByError}) {
+    json += state == Session::State::Idle ? "" : ",";
+    json += quoted(Session::stateName(state)) + ":" + std::to_string(static_cast<int>(state));
+  }
+  json += "},\"controls\":[";
+  bool first = true;
+  for (const ui::Control& c : ui::kControls) {
+    json += first ? "{" : ",{";
+    first = false;
+    json += "\"name\":" + quoted(c.name);
+    json += ",\"kind\":" + quoted(c.kind == ui::ControlKind::Label ? "label" : "button");
+    json += ",\"caption\":" + quoted(c.caption);
+    json += ",\"left\":" + std::to_string(ui::px(c.left));
+    json += ",\"top\":" + std::to_string(ui::px(c.top));
+    json += ",\"width\":" + std::to_string(ui::px(c.width));
+    json += ",\"height\":" + std::to_string(ui::px(c.height));
+    json += ",\"tabIndex\":" + std::to_string(c.tabIndex);
+    json += ",\"command\":" + (c.command ? std::to_string(static_cast<int>(*c.command)) : "null");
+    // The figure the button draws, for the tests and tools that drive the page.
+    const auto figure = c.command ? figureOf(*c.command) : std::nullopt;
+    json += ",\"figure\":" + (figure ? quoted(figureName(*figure)) : "null");
+    json += ",\"figureId\":" + (figure ? std::to_string(static_cast<int>(*figure)) : "null");
+    json += ",\"foreColour\":" + quoted(hexColour(c.foreColour));
+    json += ",\"fontPixels\":" + std::to_string(c.fontPixels);
+    json += "}";
+  }
+  // The commands beyond the buttons, in the order the page hands them to
+  // the program by, with the keys the page takes for them and whether only
+  // the page can carry them out.
+  json += "],\"extras\":[";
+  for (const ui::ExtraCommand& extra : ui::kExtras) {
+    json += extra.id == ui::kExtras.front().id ? "{" : ",{";
+    json += "\"name\":" + quoted(extra.name) + ",\"text\":" + quoted(extra.text) +
+            ",\"shell\":" + (Session::carriedOutByShell(extra.id) ? "true" : "false") +
+            ",\"keys\":[";
+    const auto& keys = extra.pageKeys.front().empty() ? extra.keys : extra.pageKeys;
+    bool firstKey = true;
+    for (const std::string_view key : keys) {
+      if (!key.empty()) {
+        json += firstKey ? "" : ",";
+        json += quoted(key);
+        firstKey = false;
+      }
+    }
+    json += "]}";
+  }
+  return json + "]}";
+}
+
+}  // namespace
+}  // namespace handdraw
 
 int main(int argc, char** argv) {
   using handdraw::ui::kControls;
@@ -24,6 +122,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (what == "json") {
+    std::printf("%s\n", handdraw::layoutJson().c_str());
+    return 0;
+  }
   for (const auto& c : kControls) {
     if (c.name == what) {
       std::printf("%d %d\n", handdraw::ui::px(c.left + c.width / 2),
@@ -31,6 +133,6 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  std::fprintf(stderr, "usage: handdraw-layout caption|captions|CONTROL_NAME\n");
+  std::fprintf(stderr, "usage: handdraw-layout caption|captions|json|CONTROL_NAME\n");
   return 2;
 }

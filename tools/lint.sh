@@ -8,19 +8,19 @@ cd "$(dirname "$0")/.."
 build=$1
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-printf '%s\n' surface/*.cpp figures/*.cpp app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
+printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
 # The web edition's sources are compiled only for WebAssembly, so they are
 # checked against that toolchain's own headers, where they are installed.
 sysroot=/usr/share/emscripten/cache/sysroot
 if [ -d "$sysroot" ]; then
-  clang-tidy --quiet web/web_main.cpp web/page_layout.cpp -- --target=wasm32-unknown-emscripten --sysroot="$sysroot" \
-    -std=c++20 -I. -Iapp -Itools -nostdinc++ -isystem "$sysroot/include/c++/v1" -D__EMSCRIPTEN__ \
+  clang-tidy --quiet web/module/*.cpp -- --target=wasm32-unknown-emscripten --sysroot="$sysroot" \
+    -std=c++20 -I. -nostdinc++ -isystem "$sysroot/include/c++/v1" -D__EMSCRIPTEN__ \
     -fwasm-exceptions -Wno-deprecated-experimental-coroutine 2>/dev/null |
     grep -E "(warning|error):" >> "$out" || true
 fi
-clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp app/*.[ch]pp tools/*.[ch]pp \
-  bench/*.[ch]pp tests/*.[ch]pp web/*.cpp 2>&1 | grep -E "warning:" >> "$out" || true
+clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp app/*.[ch]pp tools/*.[ch]pp \
+  bench/*.[ch]pp tests/*.[ch]pp web/module/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
 shellcheck -x -P . -s sh tools/*.sh tests/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
 if [ -s "$out" ]; then
   cat "$out"

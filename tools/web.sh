@@ -25,20 +25,20 @@ cmake --build "$objects"
 rm -rf "$out"
 mkdir -p "$out/icons"
 # The module carries its WebAssembly inside (see web/CMakeLists.txt).
-cp "$objects/web/handdraw.js" web/main.js "$out/"
+cp "$objects/web/handdraw.js" "$out/"
 cp assets/icons/handdraw-32.png assets/icons/handdraw-48.png assets/icons/handdraw-128.png \
   assets/icons/handdraw-256.png assets/icons/handdraw.svg "$out/icons/"
 
 # The page, with the window in its HTML, from the window description.
 layout="$objects/layout.json"
-node "$objects/web/handdraw-page-layout.js" >"$layout"
-node web/build_page.mjs page "$layout" assets/photo.jpg "$out"
+node "$objects/web/handdraw-page-layout.js" json >"$layout"
+node web/tools/build_page.mjs page "$layout" assets/photo.jpg "$out"
 
 # The labels' regular-script face, the desktop window's own (see
 # app/CMakeLists.txt), cut down to the characters the page can show: the
 # captions and the page's own texts.
 text="$objects/page-text.txt"
-cat "$layout" "$out/index.html" "$out/style.css" web/main.js >"$text"
+cat "$layout" "$out/index.html" "$out/style.css" "$out/main.js" >"$text"
 printf ' !"#$%%&()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\n' >>"$text"
 /usr/bin/python3 tools/subset_face.py /usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf \
   "$text" "Handdraw Kai" "$out/kai.woff" woff
@@ -50,7 +50,7 @@ cp -r "$out" "$out-test"
 cp "$objects/web/test/handdraw.js" "$out-test/"
 
 # The service workers, last: each caches its folder's files, as they are.
-node web/build_page.mjs worker "$out"
-node web/build_page.mjs worker "$out-test"
+node web/tools/build_page.mjs worker "$out"
+node web/tools/build_page.mjs worker "$out-test"
 
 echo "web edition: $out, $(du -sb "$out" | cut -f1) bytes"

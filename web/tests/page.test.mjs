@@ -52,7 +52,8 @@ const fullSpeed = (page) => page.evaluate(() => Module._hd_set_pace(0));
 describe('the page', () => {
   test('loads with no console error and asks for nothing outside its folder', async () => {
     const { page, problems, requests } = await openPage(browser, server);
-    await page.waitForFunction(() => handdrawStats.frames >= 1 && !page.framePending);
+    // Loaded and settled: an idle program asks for no frame at all.
+    await page.waitForFunction(() => page.ready && !page.framePending);
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
     if (chromium) {
       // Chromium can install the page as an app.
@@ -774,7 +775,7 @@ describe('the page as an app', () => {
     // A new build, on the same address.
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<title>new '));
-    run('node', [join(root, 'web/build_page.mjs'), 'worker', dir]);
+    run('node', [join(root, 'web/tools/build_page.mjs'), 'worker', dir]);
     site = await startServer(dir, Number(port));
     await page.reload({ waitUntil: 'load' });
     assert.doesNotMatch(await page.title(), /^new /, 'this visit is still the old version');
@@ -808,7 +809,7 @@ describe('the page as an app', () => {
     // A new version, whose program reached the server cut short.
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<title>new '));
-    run('node', [join(root, 'web/build_page.mjs'), 'worker', dir]);
+    run('node', [join(root, 'web/tools/build_page.mjs'), 'worker', dir]);
     const program = join(dir, 'handdraw.js');
     const whole = readFileSync(program);
     writeFileSync(program, whole.subarray(0, whole.length / 2));

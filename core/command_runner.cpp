@@ -1,4 +1,4 @@
-#include "command_runner.hpp"
+#include "core/command_runner.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "commands.hpp"
+#include "core/commands.hpp"
+#include "core/pen_pace.hpp"
 #include "figures/figure.hpp"
-#include "pen_pace.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
 

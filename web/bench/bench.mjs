@@ -7,7 +7,7 @@
 //      program's own code (its frame function and the canvas copy) takes
 //      in the slowest frame.
 //
-// usage: node web/bench.mjs   (after sh tools/web.sh and a release build)
+// usage: node web/bench/bench.mjs   (after sh tools/web.sh and a release build)
 // Exits 1 when the page takes more than 3 times the desktop's time on the
 // scanning sunlight, or a frame spends more than 4 ms in the program.
 import { join } from 'node:path';
@@ -21,7 +21,7 @@ import {
   run,
   startServer,
   testWebDir,
-} from './tests/support.mjs';
+} from '../tests/support.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

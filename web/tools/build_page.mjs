@@ -1,14 +1,17 @@
 // Puts the page together at build time (tools/web.sh runs it under node).
 //
-//   node web/build_page.mjs page LAYOUT_JSON PHOTO OUT
-//       index.html and manifest.webmanifest from their templates in web/,
-//       and style.css with the window's places: the window (ground,
+//   node web/tools/build_page.mjs page LAYOUT_JSON PHOTO OUT
+//       index.html and manifest.webmanifest from their templates in
+//       web/page/, main.js from the page's scripts (web/page/scripts/, one
+//       concern each, joined into one classic script, which a page opened
+//       from a file runs too), and style.css with the window's places: the
+//       window (ground,
 //       photograph, labels, buttons) is in the HTML itself, so that it shows
 //       as soon as the HTML arrives, before the program has loaded. The
 //       photograph goes in as a data: address, so that the page opened
 //       from a file can still save the picture (a canvas that drew an image
 //       from a file: address could not be read back).
-//   node web/build_page.mjs worker OUT
+//   node web/tools/build_page.mjs worker OUT
 //       sw.js, the service worker, with the site's files and a version made
 //       of their contents: a new build is a new version, and the worker
 //       checks the files it fetches against it.
@@ -17,7 +20,12 @@ import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const source = dirname(fileURLToPath(import.meta.url));
+const source = join(dirname(fileURLToPath(import.meta.url)), '../page');
+
+// The page's scripts, in the order they are joined: the program and its
+// answers, the window on the screen, the extra commands, what the page says
+// and the picture, and last what starts it all.
+const scripts = ['program.js', 'screen.js', 'extras.js', 'picture.js', 'start.js'];
 
 // Text as HTML shows it.
 const html = (text) =>
@@ -25,7 +33,7 @@ const html = (text) =>
 
 function buildPage(layoutFile, photoFile, out) {
   const layout = JSON.parse(readFileSync(layoutFile, 'utf8'));
-  const name = layout.caption.split(' ')[0];
+  const name = layout.programName;
   const photo = `data:image/jpeg;base64,${readFileSync(photoFile).toString('base64')}`;
 
   // The labels first, then the buttons in their tab order, so that Tab
@@ -72,6 +80,13 @@ ${rules.join('\n')}
       .replace('@WINDOW@', () => window)
       .replace('@LAYOUT@', () => data);
   writeFileSync(join(out, 'index.html'), fill('index.html.in'));
+  writeFileSync(
+    join(out, 'main.js'),
+    [
+      "// The page around the program, put together from web/page/scripts/.\n'use strict';\n",
+      ...scripts.map((f) => `// ---- ${f}\n\n${readFileSync(join(source, 'scripts', f), 'utf8')}`),
+    ].join('\n'),
+  );
   writeFileSync(join(out, 'manifest.webmanifest'), fill('manifest.webmanifest.in'));
 }
 

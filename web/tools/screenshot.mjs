@@ -1,6 +1,6 @@
 // A screenshot of the web edition with a figure finished, for the README,
 // on a screen of 800x600 unless told (a phone: 844x390@3).
-// usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning] [WIDTHxHEIGHT@RATIO]
+// usage: node web/tools/screenshot.mjs OUTPUT.png [sketch|radiating|scanning] [WIDTHxHEIGHT@RATIO]
 import {
   figureButtons,
   launchBrowser,
@@ -8,9 +8,9 @@ import {
   pressAndFinish,
   startServer,
   testWebDir,
-} from './tests/support.mjs';
+} from '../tests/support.mjs';
 
-const usage = 'usage: node web/screenshot.mjs OUTPUT.png [sketch|radiating|scanning] [WIDTHxHEIGHT@RATIO]';
+const usage = 'usage: node web/tools/screenshot.mjs OUTPUT.png [sketch|radiating|scanning] [WIDTHxHEIGHT@RATIO]';
 const [output, figure = 'scanning', screen = '800x600@1'] = process.argv.slice(2);
 const [, width, height, ratio] = (/^(\d+)x(\d+)@([\d.]+)$/.exec(screen) ?? []).map(Number);
 if (!output || !width) {

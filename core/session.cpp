@@ -1,4 +1,4 @@
-#include "session.hpp"
+#include "core/session.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "core/window_description.hpp"
 #include "figures/figures.hpp"
-#include "window_description.hpp"
 
 namespace handdraw {
 
@@ -83,7 +83,7 @@ Session::Change Session::takeChange() {
   change.dirty = std::exchange(resized_, {}).united(layer_.takeDirty());
   const State now = state();
   if (now != shown_) {
-    change.announcement = announcement(shown_, now);
+    change.announcement = std::string(announcement(shown_, now));
     shown_ = now;
     change.state = now;
   }
@@ -94,29 +94,64 @@ void Session::setOpsPerSecond(std::int64_t opsPerSecond) {
   runner_.setOpsPerSecond(opsPerSecond, options_.clock());
 }
 
-void Session::faster() {
-  if (const std::int64_t now = opsPerSecond(); now > 0 && now < kFastestPace) {
-    setOpsPerSecond(std::min(now * 2, kFastestPace));
+bool Session::carriedOutByShell(ui::Extra extra) {
+  switch (extra) {
+    case ui::Extra::Save:
+    case ui::Extra::Copy:
+    case ui::Extra::FullScreen:
+    case ui::Extra::Keys:
+      return true;
+    default:
+      return false;
   }
 }
 
-void Session::slower() {
-  if (const std::int64_t now = opsPerSecond(); now > kSlowestPace) {
-    setOpsPerSecond(std::max(now / 2, kSlowestPace));
-  }
-}
-
-Session::Change Session::finishFigure() {
-  drawNow(std::numeric_limits<std::int64_t>::max());
-  return takeChange();
-}
-
-Session::Change Session::step() {
-  // One display frame at 60 a second; with no pace, the whole figure.
+Session::Change Session::run(ui::Extra extra) {
   const std::int64_t pace = opsPerSecond();
-  drawNow(pace > 0 ? std::max<std::int64_t>(pace / 60, 1)
-                   : std::numeric_limits<std::int64_t>::max());
-  return takeChange();
+  std::string said;
+  switch (extra) {
+    case ui::Extra::Faster:
+      if (pace > 0 && pace < kFastestPace) {
+        setOpsPerSecond(std::min(pace * 2, kFastestPace));
+      }
+      said = paceAnnouncement();
+      break;
+    case ui::Extra::Slower:
+      if (pace > kSlowestPace) {
+        setOpsPerSecond(std::max(pace / 2, kSlowestPace));
+      }
+      said = paceAnnouncement();
+      break;
+    case ui::Extra::DescribedPace:
+      setOpsPerSecond(PenPace::kOpsPerSecond);
+      said = paceAnnouncement();
+      break;
+    case ui::Extra::Finish:
+      drawNow(std::numeric_limits<std::int64_t>::max());
+      break;
+    case ui::Extra::DropWaiting:
+      runner_.dropWaiting();
+      break;
+    case ui::Extra::Pause:
+      setPaused(!paused());
+      said = pauseAnnouncement();
+      break;
+    case ui::Extra::Step:
+      // One display frame at 60 a second; with no pace, the whole figure.
+      drawNow(pace > 0 ? std::max<std::int64_t>(pace / 60, 1)
+                       : std::numeric_limits<std::int64_t>::max());
+      break;
+    case ui::Extra::Save:
+    case ui::Extra::Copy:
+    case ui::Extra::FullScreen:
+    case ui::Extra::Keys:
+      break;  // the shell's
+  }
+  Change change = takeChange();
+  if (!said.empty()) {
+    change.announcement = std::move(said);
+  }
+  return change;
 }
 
 Session::State Session::state() const {

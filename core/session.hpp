@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "command_runner.hpp"
-#include "commands.hpp"
+#include "core/command_runner.hpp"
+#include "core/commands.hpp"
+#include "core/window_description.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
@@ -49,9 +50,9 @@ class Session {
   struct Change {
     std::optional<State> state;
     PixelRect dirty;
-    // What screen readers are told of the change of state; empty where
-    // there is nothing to tell.
-    std::string_view announcement;
+    // What screen readers are told of what just happened (a change of
+    // state, a pause, a new pace); empty where there is nothing to tell.
+    std::string announcement;
   };
 
   explicit Session(Options options);
@@ -89,41 +90,40 @@ class Session {
   void setOpsPerSecond(std::int64_t opsPerSecond);
   [[nodiscard]] std::int64_t opsPerSecond() const { return runner_.opsPerSecond(); }
 
-  // The pen as the user steers it. None of these loses, repeats or reorders
-  // an operation: they change only when each is drawn.
+  // One of the commands beyond the buttons (a key, a menu item), carried
+  // out the same in both faces; what it changed, with the words screen
+  // readers are told. The shell carries out those only a toolkit can (a
+  // dialog, the clipboard, full screen: see carriedOutByShell), for which
+  // this changes nothing.
   //
-  // A step faster or slower doubles or halves the pace, within 1/8 to 64
-  // times the described one; the described pace is PenPace::kOpsPerSecond.
+  // The pen as the user steers it: none of these loses, repeats or
+  // reorders an operation; they change only when each is drawn.
+  // - Faster and Slower double or halve the pace, within kSlowestPace and
+  //   kFastestPace; DescribedPace is PenPace::kOpsPerSecond again.
+  // - Finish draws the rest of the figure under way now; what waits still
+  //   runs in order, at the pace.
+  // - DropWaiting drops the commands still waiting, all but Exit.
+  // - Pause pauses the pen or lets it go on; a paused pen draws nothing by
+  //   the clock. Step draws one display frame's worth. Exit lifts the pause,
+  //   so it never waits forever.
+  Change run(ui::Extra extra);
+  static bool carriedOutByShell(ui::Extra extra);
   static constexpr std::int64_t kSlowestPace = PenPace::kOpsPerSecond / 8;
   static constexpr std::int64_t kFastestPace = PenPace::kOpsPerSecond * 64;
-  void faster();
-  void slower();
-  void describedPace() { setOpsPerSecond(PenPace::kOpsPerSecond); }
-  // Draws the rest of the figure under way now; what waits still runs in
-  // order, at the pace.
-  Change finishFigure();
-  // Drops the commands still waiting, all but Exit.
-  void dropWaiting() { runner_.dropWaiting(); }
-  // A paused pen draws nothing until it is resumed, or stepped: a step draws
-  // one display frame's worth. Exit lifts the pause, so it never waits
-  // forever.
-  void setPaused(bool paused) { runner_.setPaused(paused, options_.clock()); }
   [[nodiscard]] bool paused() const { return runner_.paused(); }
-  Change step();
 
   [[nodiscard]] State state() const;
-  // Frames are needed while a figure is being drawn.
+  // A figure is being drawn.
   [[nodiscard]] bool drawing() const { return runner_.drawing(); }
+  // The shell asks for display frames only while this holds: the pen draws
+  // and is not paused. An idle or paused program costs no frames.
+  [[nodiscard]] bool framesNeeded() const { return drawing() && !paused(); }
   [[nodiscard]] const RasterSurface& layer() const { return layer_; }
   // The commands carried out so far, in order.
   [[nodiscard]] const std::vector<Command>& history() const { return runner_.history(); }
 
-  // What screen readers are told, the same in both faces: what the picture
-  // shows, and what to say when the state changes (nothing, where nothing
-  // is worth saying), when the pen pauses or goes on, and its pace.
+  // What screen readers are told the picture shows, the same in both faces.
   [[nodiscard]] std::string description() const;
-  [[nodiscard]] std::string_view pauseAnnouncement() const;
-  [[nodiscard]] std::string paceAnnouncement() const;
   // Operations the figure under way has made so far; -1 when none runs.
   [[nodiscard]] std::int64_t figureOperations() const { return runner_.figureOperations(); }
 
@@ -150,6 +150,11 @@ class Session {
   // Draws up to this many operations of the figure under way now, whatever
   // the pace.
   void drawNow(std::int64_t operations);
+  void setPaused(bool paused) { runner_.setPaused(paused, options_.clock()); }
+  // What screen readers are told when the pen pauses or goes on, and of
+  // its pace.
+  [[nodiscard]] std::string_view pauseAnnouncement() const;
+  [[nodiscard]] std::string paceAnnouncement() const;
   // The figures drawn since the last clear, the one under way included, in
   // the order they were drawn: what the layer shows.
   [[nodiscard]] std::vector<FigureId> figuresShown() const;

@@ -3,12 +3,14 @@
 // The window and its controls as fixed data. Positions and sizes are in
 // twips, 15 to the pixel.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "commands.hpp"
+#include "core/commands.hpp"
+#include "figures/figures.hpp"
 #include "surface/colour.hpp"
 #include "surface/pixel_rules.hpp"
 
@@ -58,6 +60,22 @@ constexpr std::array<Control, 8> kControls = {{
     {"CmdCls", ControlKind::PushButton, "清除", 9360, 7440, 975, 375, 1, Command::Clear, 0, 0},
     {"CmdExit", ControlKind::PushButton, "退出", 10560, 7440, 975, 375, 2, Command::Exit, 0, 0},
 }};
+
+// The whole window, every control and the figures' whole reach in view, in
+// pixels of the layout: the size the page shows it at.
+struct WindowSize {
+  int width;
+  int height;
+};
+constexpr WindowSize wholeWindowSize() {
+  int width = static_cast<int>(kReachWidthTwips);
+  int height = static_cast<int>(kReachHeightTwips);
+  for (const Control& c : kControls) {
+    width = std::max(width, c.left + c.width);
+    height = std::max(height, c.top + c.height);
+  }
+  return {px(width), px(height)};
+}
 
 // The commands beyond the buttons, offered by keys and menus in the window
 // and the page alike, in the order the menus list them. Keys are written as

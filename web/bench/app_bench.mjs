@@ -9,7 +9,7 @@
 //   3. the buttons' tap targets on a phone, 390x844 and 844x390, probed
 //      with elementFromPoint.
 //
-// usage: node web/app_bench.mjs   (after sh tools/web.sh)
+// usage: node web/bench/app_bench.mjs   (after sh tools/web.sh)
 import { readdirSync, readFileSync } from 'node:fs';
 
 import {
@@ -20,7 +20,7 @@ import {
   startServer,
   tapTargets,
   webDir,
-} from './tests/support.mjs';
+} from '../tests/support.mjs';
 
 const seconds = Number(process.env.IDLE_SECONDS ?? 20);
 

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fault_injection.hpp"
 #include "figures/figures.hpp"
-#include "page.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/trace_surface.hpp"
+#include "tests/fault_injection.hpp"
+#include "web/module/page.hpp"
 
 namespace {
 

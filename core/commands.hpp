@@ -27,4 +27,14 @@ constexpr std::optional<FigureId> figureOf(Command command) {
   return std::nullopt;
 }
 
+// The command that draws a figure.
+constexpr Command commandDrawing(FigureId id) {
+  for (const Command command : {Command::Sketch, Command::Radiating, Command::Scanning}) {
+    if (figureOf(command) == id) {
+      return command;
+    }
+  }
+  return Command::Sketch;  // every figure has its command
+}
+
 }  // namespace handdraw

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace handdraw {
+
+// The picture out of the window: saved as a PNG file the user names, or
+// copied to the clipboard.
+class PictureFiles {
+ public:
+  // Offers the save dialog, in the user's pictures folder under the
+  // session's picture name, and writes the picture where the user says; a
+  // failure is said in a message box over `parent`. A cancelled dialog
+  // changes nothing.
+  static void save(QWidget& parent, const QImage& picture);
+  // Writes the picture as PNG to a file named by its bytes, as FileWriter
+  // writes. Returns what went wrong, or nothing.
+  static QString write(const QImage& picture, const std::string& path);
+  static void copy(const QImage& picture);
+};
+
+}  // namespace handdraw

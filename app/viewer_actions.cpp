@@ -1,0 +1,48 @@
+#include "app/viewer_actions.hpp"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QWidget>
+#include <string_view>
+
+#include "app/qt_text.hpp"
+
+namespace handdraw {
+
+void ViewerActions::addTo(QWidget& window, const std::function<void(ui::Extra)>& run) {
+  for (const ui::ExtraCommand& extra : ui::kExtras) {
+    auto* action = new QAction(qstr(extra.text), &window);
+    QList<QKeySequence> keys;
+    for (const std::string_view key : extra.keys) {
+      if (!key.empty()) {
+        keys << QKeySequence::fromString(qstr(key), QKeySequence::PortableText);
+      }
+    }
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, &window, [run, id = extra.id] { run(id); });
+    window.addAction(action);
+  }
+  // A right click lists them with their keys.
+  window.setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ViewerActions::showKeyList(QWidget& window) {
+  QString rows;
+  for (const QAction* action : window.actions()) {
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts()) {
+      keys << key.toString(QKeySequence::NativeText).toHtmlEscaped();
+    }
+    rows += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
+                .arg(action->text().toHtmlEscaped(), keys.join(QStringLiteral(", ")));
+  }
+  QMessageBox box(QMessageBox::Information, QStringLiteral("按键说明"),
+                  QStringLiteral("<table>%1</table><p>右键单击窗口也列出这些命令。</p>").arg(rows),
+                  QMessageBox::Ok, &window);
+  box.setTextFormat(Qt::RichText);
+  box.exec();
+}
+
+}  // namespace handdraw

@@ -1,0 +1,175 @@
+// The program in a web page: the bridge between the page (main.js) and the
+// core's Session, which decides everything the page shows. The page hands
+// it clicks, extra commands and display frames; every call that may change
+// something answers with one record, read once by the page (see Answer). The
+// window description comes with the page itself (handdraw-layout json).
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/commands.hpp"
+#include "core/session.hpp"
+#include "core/window_description.hpp"
+#include "web/module/page.hpp"
+
+namespace handdraw::web {
+namespace {
+
+// The page's size in device pixels: the layer then covers the figures'
+// whole reach, by the same rule as a window that large.
+struct DeviceSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+DeviceSize deviceSize(double ratio) {
+  const ui::WindowSize page = ui::wholeWindowSize();
+  return {static_cast<std::int32_t>(std::ceil(page.width * ratio)),
+          static_cast<std::int32_t>(std::ceil(page.height * ratio))};
+}
+
+std::unique_ptr<Session> program;
+std::string text;  // the last string handed to the page on its own
+
+// What a call changed, as the page reads it: 32-bit words in the module's
+// memory, in this order. The texts are UTF-8, ended by a zero byte.
+struct Answer {
+  std::int32_t state;         // Session::State
+  std::int32_t framesNeeded;  // 1: the page asks for display frames
+  std::int32_t stateChanged;  // 1: the state is new since the last answer
+  // The changed part of the layer, in device pixels, and its pixels in the
+  // canvas's byte order, R G B A; untouched pixels are transparent, so the
+  // photograph shows through.
+  std::int32_t x, y, width, height;
+  const std::uint32_t* pixels;
+  // What screen readers are told of what happened, and what the picture
+  // shows where that may have changed; empty where there is nothing new.
+  const char* announcement;
+  const char* description;
+};
+Answer answer;
+std::vector<std::uint32_t> rgba;
+std::string announcement;
+std::string description;
+
+const Answer* answerWith(Session::Change change) {
+  const RasterSurface& layer = program->layer();
+  const PixelRect dirty = change.dirty;
+  rgba.resize(static_cast<std::size_t>(std::max(dirty.width, 0)) *
+              static_cast<std::size_t>(std::max(dirty.height, 0)));
+  std::uint32_t* out = rgba.data();
+  for (std::int32_t y = dirty.y; y < dirty.y + dirty.height; ++y) {
+    const std::uint32_t* row = layer.bits() + static_cast<std::size_t>(y) * layer.width();
+    for (std::int32_t x = dirty.x; x < dirty.x + dirty.width; ++x) {
+      // 0xAARRGGBB to 0xAABBGGRR, which WebAssembly's little-endian memory
+      // holds as R G B A.
+      const std::uint32_t argb = row[x];
+      *out++ = (argb & 0xFF00FF00U) | ((argb >> 16U) & 0xFFU) | ((argb & 0xFFU) << 16U);
+    }
+  }
+  const bool news = change.state.has_value() || !change.announcement.empty();
+  announcement = std::move(change.announcement);
+  description = news ? program->description() : std::string();
+  answer = {.state = static_cast<std::int32_t>(program->state()),
+            .framesNeeded = program->framesNeeded() ? 1 : 0,
+            .stateChanged = change.state ? 1 : 0,
+            .x = dirty.x,
+            .y = dirty.y,
+            .width = dirty.width,
+            .height = dirty.height,
+            .pixels = rgba.data(),
+            .announcement = announcement.c_str(),
+            .description = description.c_str()};
+  return &answer;
+}
+
+}  // namespace
+
+void start(double ratio, Session::Options options) {
+  program.reset();
+  program = std::make_unique<Session>(std::move(options));
+  const DeviceSize size = deviceSize(ratio);
+  program->fitWindow(size.width, size.height, ratio);
+}
+
+Session& session() { return *program; }
+
+}  // namespace handdraw::web
+
+using handdraw::web::answerWith;
+using handdraw::web::program;
+
+extern "C" {
+
+// Starts the program afresh on a layer for the given device pixel ratio.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_start(double ratio) {
+  handdraw::web::start(ratio, {});
+  return answerWith(program->takeChange());
+}
+
+// The page moved to device pixels of another size (zoom, another screen, a
+// window grown to fit the page). The browser lost no pixels: the drawings
+// stay, resampled to the new pixels.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_rescale(double ratio) {
+  const handdraw::web::DeviceSize size = handdraw::web::deviceSize(ratio);
+  program->fitWindow(size.width, size.height, ratio, handdraw::Session::AtNewRatio::KeepDrawings);
+  return answerWith(program->takeChange());
+}
+
+EMSCRIPTEN_KEEPALIVE int hd_layer_width() { return program->layer().width(); }
+EMSCRIPTEN_KEEPALIVE int hd_layer_height() { return program->layer().height(); }
+
+// A button's Click: the number is the command's place in the window
+// description's command list.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_press(int command) {
+  if (command < static_cast<int>(handdraw::Command::Sketch) ||
+      command > static_cast<int>(handdraw::Command::Exit)) {
+    return answerWith({});
+  }
+  return answerWith(program->press(static_cast<handdraw::Command>(command)));
+}
+
+// A display frame: draws what the pace allows by now.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_frame() {
+  return answerWith(program->frame());
+}
+
+// An extra command, by its place in the window description's list.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_run(int extra) {
+  if (extra < 0 || extra >= static_cast<int>(handdraw::ui::kExtras.size())) {
+    return answerWith({});
+  }
+  return answerWith(program->run(handdraw::ui::kExtras[static_cast<std::size_t>(extra)].id));
+}
+
+// ?pace=: the pen's pace at start, in operations a second, where it is one a
+// user may start at; answers whether it was.
+EMSCRIPTEN_KEEPALIVE int hd_start_pace(double opsPerSecond) {
+  const auto pace = static_cast<std::int64_t>(opsPerSecond);
+  if (static_cast<double>(pace) != opsPerSecond || !handdraw::Session::isStartingPace(pace)) {
+    return 0;
+  }
+  program->setOpsPerSecond(pace);
+  return 1;
+}
+
+// The name a saved picture is offered under, for the local time given.
+EMSCRIPTEN_KEEPALIVE const char* hd_picture_name(int year, int month, int day, int hour, int minute,
+                                                 int second) {
+  handdraw::web::text = handdraw::Session::pictureName(year, month, day, hour, minute, second);
+  return handdraw::web::text.c_str();
+}
+
+// The report of the run-time error that ended the program.
+EMSCRIPTEN_KEEPALIVE const char* hd_error_message() {
+  handdraw::web::text = program->errorMessage();
+  return handdraw::web::text.c_str();
+}
+
+}  // extern "C"

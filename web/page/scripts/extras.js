@@ -1,0 +1,163 @@
+// What the page offers beyond the window: the same commands as the desktop
+// program's keys and context menu, from one table. The window itself keeps
+// its described look; the menu button sits outside it.
+
+// What the page carries out itself, of the extra commands: what only a
+// browser can do. The program carries out the rest.
+const pageRuns = {
+  save: savePicture,
+  copy: copyPicture,
+  fullScreen: toggleFullScreen,
+  keys: showKeys,
+};
+
+// The extra commands, as the window description lists them, each with its
+// place in that list (the program knows them by it).
+let extras = [];
+
+// The key as the table names it, from a keyboard event.
+function keyName(event) {
+  if (event.ctrlKey || event.metaKey) {
+    return event.altKey ? null : `Ctrl+${event.key.toUpperCase()}`;
+  }
+  if (event.altKey) {
+    return null;
+  }
+  // As the window description writes keys: the keypad's as Num+.
+  const byCode = { NumpadAdd: 'Num++', NumpadSubtract: 'Num+-', Numpad0: 'Num+0', NumpadDecimal: '.' };
+  const byKey = { Escape: 'Esc' };
+  return byCode[event.code] ?? byKey[event.key] ??
+    (event.key.length === 1 ? event.key.toUpperCase() : event.key);
+}
+
+function buildExtras() {
+  extras = page.layout.extras.map((extra, index) => ({ ...extra, index }));
+  const menu = document.getElementById('menu');
+  const table = document.getElementById('keys-table');
+  for (const extra of extras) {
+    const item = document.createElement('button');
+    item.type = 'button';
+    item.setAttribute('role', 'menuitem');
+    item.append(extra.text);
+    const key = document.createElement('kbd');
+    key.textContent = extra.keys[0];
+    item.append(key);
+    item.addEventListener('click', () => {
+      closeMenu();
+      runExtra(extra);
+    });
+    menu.append(item);
+    const row = table.insertRow();
+    row.insertCell().textContent = extra.text;
+    row.insertCell().textContent = extra.keys.join(', ');
+  }
+  // The page's own: the window grows to fit a large page, for as long as
+  // the page is open. Its described size is the default.
+  const grow = document.createElement('button');
+  grow.type = 'button';
+  grow.id = 'grow';
+  grow.setAttribute('role', 'menuitemcheckbox');
+  grow.setAttribute('aria-checked', 'false');
+  grow.textContent = '放大到页面大小';
+  grow.addEventListener('click', () => {
+    closeMenu();
+    page.grow = !page.grow;
+    grow.setAttribute('aria-checked', String(page.grow));
+    fitToScreen();
+    checkRatio();
+  });
+  menu.append(grow);
+  document.addEventListener('keydown', (event) => {
+    const name = keyName(event);
+    const extra = extras.find((e) => e.keys.includes(name));
+    // Copying text the user selected stays the browser's.
+    if (!extra || document.querySelector('dialog[open]') ||
+        (name === 'Ctrl+C' && String(getSelection()))) {
+      return;
+    }
+    event.preventDefault();
+    // Esc closes the menu, or leaves full screen, before it drops anything.
+    if (name === 'Esc' && !document.getElementById('menu').hidden) {
+      closeMenu();
+      return;
+    }
+    if (name === 'Esc' && document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    closeMenu();
+    runExtra(extra);
+  });
+  const button = document.getElementById('menu-button');
+  button.addEventListener('click', () => {
+    const r = button.getBoundingClientRect();
+    menu.hidden ? openMenu(r.right, r.bottom + 4, true) : closeMenu();
+  });
+  // A right click on the window opens the same menu, not the browser's,
+  // whose "save image" would save the bare photograph.
+  document.getElementById('window').addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    openMenu(event.clientX, event.clientY, false);
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (!menu.contains(event.target) && event.target !== button) {
+      closeMenu();
+    }
+  });
+}
+
+function runExtra(extra) {
+  if (extra.shell) {
+    // Full screen and the key list work whatever the program does.
+    if (extra.name === 'fullScreen' || extra.name === 'keys' || (page.ready && !page.ended)) {
+      pageRuns[extra.name]();
+    }
+  } else if (page.ready && !page.ended) {
+    apply(Module._hd_run(extra.index));
+  }
+}
+
+function openMenu(x, y, fromRight) {
+  const menu = document.getElementById('menu');
+  menu.hidden = false;
+  const width = menu.offsetWidth;
+  menu.style.left = `${Math.max(0, Math.min(fromRight ? x - width : x, innerWidth - width))}px`;
+  menu.style.top = `${Math.max(0, Math.min(y, innerHeight - menu.offsetHeight))}px`;
+  menu.querySelector('button').focus();
+}
+
+function closeMenu() {
+  document.getElementById('menu').hidden = true;
+}
+
+// ?pace=OPS: the pen's pace at start, a whole number from 1 to 10000000.
+// Given twice, the first counts; written in other letters, it is not this
+// parameter. Either way the console says so, as for a bad value.
+function startingPace() {
+  const query = new URLSearchParams(location.search);
+  for (const name of new Set(query.keys())) {
+    if (name !== 'pace' && name.toLowerCase() === 'pace') {
+      console.warn(`?${name}= ignored: the parameter is written pace`);
+    }
+  }
+  const all = query.getAll('pace');
+  if (all.length > 1) {
+    console.warn(`?pace= given ${all.length} times: the first, ${all[0]}, counts`);
+  }
+  const asked = query.get('pace');
+  if (asked !== null && !(/^[0-9]+$/.test(asked) && Module._hd_start_pace(Number(asked)))) {
+    console.warn(`?pace=${asked} ignored: a whole number from 1 to 10000000 is expected`);
+  }
+}
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else if (document.documentElement.requestFullscreen) {
+    document.documentElement.requestFullscreen().catch(() => notice('这个浏览器不能全屏', true));
+  }
+}
+
+function showKeys() {
+  document.getElementById('keys').showModal();
+}

@@ -1,0 +1,164 @@
+// The program in the page: loading it, handing it the clicks, the extra
+// commands and the display frames, and showing what it answers. The program
+// itself (handdraw.js, with its WebAssembly inside) decides everything: what
+// each button does, when each point is drawn, what screen readers are told.
+// Every call into it that may change something answers with one record
+// (apply), read once.
+
+// How much of each frame the program's own code takes, and when the program
+// was ready, for the benchmark scripts and the tests.
+const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0, readyMs: null };
+
+const layout = JSON.parse(document.getElementById('layout').textContent);
+const page = {
+  layout,
+  canvas: document.getElementById('layer'),
+  context: null,
+  buttons: [],
+  ratio: 1,
+  scale: 1, // the window's size on the page, against the described size
+  grow: false, // the window grows past its described size to fit the page
+  ready: false, // the program has loaded
+  ended: false,
+  framePending: false, // a display frame has been asked for
+  framesNeeded: false, // the program's answer: the pen draws
+  states: layout.states, // the numbers of the program's states, by name
+  state: layout.states.idle, // the program's state at its last answer
+};
+
+// Emscripten's runtime reads this object when handdraw.js loads.
+var Module = {
+  onRuntimeInitialized() {
+    handdrawStats.readyMs = performance.now();
+    page.ready = true;
+    document.body.classList.remove('loading');
+    document.getElementById('loading').hidden = true;
+    begin();
+    watchRatio();
+  },
+  onAbort: (what) => failed(what),
+};
+
+function loadProgram() {
+  const script = document.createElement('script');
+  script.src = 'handdraw.js';
+  // Not there at all, or there but not a program that can run (a file cut
+  // short, say): its error is the window's, not the script element's.
+  script.addEventListener('error', () => failed('handdraw.js'));
+  window.addEventListener('error', (event) => {
+    if (event.filename && new URL(event.filename, location.href).href === script.src) {
+      failed(`handdraw.js: ${event.message}`);
+    }
+  });
+  document.body.append(script);
+}
+
+// The program could not be loaded: the page says so, and what to do.
+function failed(what) {
+  if (page.ready) {
+    return;
+  }
+  const loading = document.getElementById('loading');
+  loading.hidden = false;
+  loading.className = 'failed';
+  loading.textContent = `程序没能加载（${what}）。请检查网络连接，然后刷新页面。`;
+  document.body.classList.remove('loading');
+}
+
+// Starts the program, or starts it again after it ended.
+function begin() {
+  page.ratio = layerRatio();
+  const answer = Module._hd_start(page.ratio);
+  fitLayer();
+  page.ended = false;
+  document.getElementById('ended').hidden = true;
+  for (const button of page.buttons) {
+    button.disabled = false;
+  }
+  startingPace();
+  page.buttons[0].focus({ preventScroll: true });
+  apply(answer);
+}
+
+// A button's Click.
+function press(command) {
+  if (page.ready && !page.ended) {
+    apply(Module._hd_press(command));
+  }
+}
+
+// Display frames are asked for only while the program says the pen draws:
+// an idle or paused page costs what a blank tab costs.
+function wake() {
+  if (!page.framePending && page.framesNeeded) {
+    page.framePending = true;
+    requestAnimationFrame(frame);
+  }
+}
+
+function frame() {
+  page.framePending = false;
+  if (page.ended) {
+    return;
+  }
+  const start = performance.now();
+  apply(Module._hd_frame());
+  const spent = performance.now() - start;
+  handdrawStats.frames += 1;
+  if (page.state === page.states.busy) {
+    handdrawStats.busyFrames += 1;
+    handdrawStats.maxFrameMs = Math.max(handdrawStats.maxFrameMs, spent);
+  }
+}
+
+// What the program answered: the state, the changed part of the layer with
+// its pixels, the words for screen readers, and whether frames are needed.
+// The program's memory may grow during a call, and a view taken before it
+// would be left on the old memory: every view is taken after the call.
+function apply(answer) {
+  const [state, framesNeeded, stateChanged, x, y, width, height, pixels, said, shows] =
+    new Int32Array(Module.HEAP32.buffer, answer, 10);
+  if (width > 0 && height > 0) {
+    const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
+    page.context.putImageData(new ImageData(bytes, width, height), x, y);
+  }
+  const words = Module.UTF8ToString(said);
+  if (words) {
+    speak(words);
+  }
+  const description = Module.UTF8ToString(shows);
+  if (description) {
+    page.canvas.setAttribute('aria-label', description);
+  }
+  page.state = state;
+  page.framesNeeded = framesNeeded === 1;
+  const { busy, ended, endedByError } = page.states;
+  document.body.classList.toggle('busy', state === busy);
+  if (stateChanged && (state === ended || state === endedByError)) {
+    end(state === endedByError);
+    return;
+  }
+  wake();
+}
+
+function end(byError) {
+  page.ended = true;
+  document.body.classList.remove('busy');
+  for (const button of page.buttons) {
+    button.disabled = true;
+  }
+  if (!byError) {
+    showEnded();
+    return;
+  }
+  // The desktop's message box: the program's name over the error's report.
+  document.getElementById('error-title').textContent = page.layout.programName;
+  document.getElementById('error-text').textContent = Module.UTF8ToString(Module._hd_error_message());
+  document.getElementById('error').showModal();
+}
+
+function showEnded() {
+  const ended = document.getElementById('ended');
+  ended.hidden = false;
+  document.getElementById('restart').focus();
+}
