@@ -11,6 +11,7 @@
 #include "app/version.hpp"
 #include "core/file_writer.hpp"
 #include "core/session.hpp"
+#include "core/window_description.hpp"
 
 namespace handdraw {
 
@@ -167,28 +168,45 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usage() {
-  return "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]\n"
-         "       handdraw [--pace OPS] --record FIGURE FILE\n"
-         "       handdraw --help | --version\n"
-         "\n"
-         "Opens the window of 模拟手工画图: a photograph over which three buttons draw\n"
-         "a sketch and two suns point by point; 清除 clears, 退出 ends the program.\n"
-         "\n"
-         "  --pace OPS    the pen's pace at start, in drawing operations a second\n"
-         "                (1 to 10000000; 150000 unless given)\n"
-         "  --fullscreen  open the window full screen\n"
-         "  --record FIGURE FILE\n"
-         "                write an animated WebP of FIGURE (sketch, radiating or\n"
-         "                scanning) being drawn at the pen's pace (--pace from\n"
-         "                18750 on), 30 frames a second, to FILE, or to standard\n"
-         "                output for -; needs no display\n"
-         "  --help        print this usage and exit\n"
-         "  --version     print the version and exit\n"
-         "\n"
-         "In the window: + and - make the pen faster and slower, 0 its own pace;\n"
-         "End finishes the figure now, Esc drops the commands still waiting;\n"
-         "P pauses and resumes, . steps; Ctrl+S saves the picture, Ctrl+C copies\n"
-         "it; F11 is full screen; F1 lists the keys. A right click shows them too.\n"
+  const auto number = [](std::int64_t n) { return std::to_string(n); };
+  std::string text =
+      "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]\n"
+      "       handdraw [--pace OPS] --record FIGURE FILE\n"
+      "       handdraw --help | --version\n"
+      "\n"
+      "Opens the window of " +
+      Session::programName() +
+      ": a photograph over which three buttons draw\n"
+      "a sketch and two suns point by point; 清除 clears, 退出 ends the program.\n"
+      "\n"
+      "  --pace OPS    the pen's pace at start, in drawing operations a second\n"
+      "                (" +
+      number(Session::kMinStartingPace) + " to " + number(Session::kMaxStartingPace) + "; " +
+      number(PenPace::kOpsPerSecond) +
+      " unless given)\n"
+      "  --fullscreen  open the window full screen\n"
+      "  --record FIGURE FILE\n"
+      "                write an animated WebP of FIGURE (sketch, radiating or\n"
+      "                scanning) being drawn at the pen's pace (--pace from\n"
+      "                " +
+      number(Session::kSlowestPace) +
+      " on), 30 frames a second, to FILE, or to standard\n"
+      "                output for -; needs no display\n"
+      "  --help        print this usage and exit\n"
+      "  --version     print the version and exit\n"
+      "\n"
+      "In the window (a right click lists the same):\n";
+  for (const ui::ExtraCommand& extra : ui::kExtras) {
+    std::string keys;
+    for (const std::string_view key : extra.keys) {
+      if (!key.empty()) {
+        keys += (keys.empty() ? "" : ", ") + std::string(key);
+      }
+    }
+    keys.resize(std::max<std::size_t>(keys.size(), 14), ' ');
+    text += "  " + keys + "  " + std::string(extra.text) + "\n";
+  }
+  return text +
          "\n"
          "The Qt toolkit's own options are understood in the forms it takes them\n"
          "(-platform NAME, -display DISPLAY, ...). See handdraw(1).\n";

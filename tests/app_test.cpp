@@ -567,6 +567,33 @@ TEST_F(WindowExtras, TheWindowTellsAssistiveToolsWhatHappensAndWhatItShows) {
   EXPECT_EQ(described(), QString::fromUtf8("画完了。风景照片，上面画着：外射阳光"));
 }
 
+// The same steps say the same words in both faces: the page's test reads
+// the same table.
+TEST_F(WindowExtras, EachStepTellsScreenReadersTheWordsBothFacesSay) {
+  QFile table(QStringLiteral(HANDDRAW_TESTS_DIR "/spoken_words.tsv"));
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
+  int steps = 0;
+  while (!table.atEnd()) {
+    const QString line = QString::fromUtf8(table.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+      continue;
+    }
+    const QStringList step = line.split(QLatin1Char('\t'));
+    ASSERT_EQ(step.size(), 3) << line.toStdString();
+    if (step[0] == QStringLiteral("click")) {
+      click(window, step[1].toLatin1().constData());
+    } else {
+      const QKeyCombination pressed = QKeySequence::fromString(step[1])[0];
+      key(pressed.key(), pressed.keyboardModifiers());
+    }
+    const QString described =
+        QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description);
+    EXPECT_TRUE(described.startsWith(step[2] + QStringLiteral("。"))) << described.toStdString();
+    ++steps;
+  }
+  EXPECT_GE(steps, 8);
+}
+
 TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithItsKeys) {
   EXPECT_EQ(window.contextMenuPolicy(), Qt::ActionsContextMenu);
   const QList<QAction*> actions = window.actions();

@@ -54,7 +54,9 @@ std::string layoutJson() {
                      ",\"programName\":" + quoted(Session::programName()) +
                      ",\"backColour\":" + quoted(hexColour(ui::kBackColour)) +
                      ",\"width\":" + std::to_string(page.width) +
-                     ",\"height\":" + std::to_string(page.height) + ",\"states\":{";
+                     ",\"height\":" + std::to_string(page.height) +
+                     ",\"startingPace\":{\"min\":" + std::to_string(Session::kMinStartingPace) +
+                     ",\"max\":" + std::to_string(Session::kMaxStartingPace) + "},\"states\":{";
   for (const Session::State state : {Session::State::Idle, Session::State::Busy,
                                      Session::State::Ended, Session::State::EndedByError}) {
     json += state == Session::State::Idle ? "" : ",";

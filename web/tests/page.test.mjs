@@ -418,6 +418,26 @@ describe('the extras', () => {
     assert.ok(twice.problems.some((p) => /\?pace= given 2 times: the first, 600000, counts/.test(p)));
   });
 
+  test('each step tells screen readers the words both faces say', async () => {
+    // The desktop window's test reads the same table.
+    const steps = readFileSync(join(root, 'tests/spoken_words.tsv'), 'utf8')
+      .split('\n')
+      .filter((line) => line && !line.startsWith('#'))
+      .map((line) => line.split('\t'));
+    assert.ok(steps.length >= 8);
+    const { page, problems } = await openPage(browser, server);
+    for (const [kind, what, words] of steps) {
+      if (kind === 'click') {
+        await page.click(`#${what}`);
+      } else {
+        await page.keyboard.press(what.length === 1 ? what.toLowerCase() : what);
+      }
+      assert.equal(await page.evaluate(() => document.getElementById('status').textContent), words, `${kind} ${what}`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('P pauses, . steps, End finishes, Esc drops what waits; the picture is the figure', async () => {
     const { page } = await openPage(browser, testServer);
     const ops = () => page.evaluate(() => Module._hd_figure_operations());

@@ -130,7 +130,7 @@ function closeMenu() {
   document.getElementById('menu').hidden = true;
 }
 
-// ?pace=OPS: the pen's pace at start, a whole number from 1 to 10000000.
+// ?pace=OPS: the pen's pace at start, a whole number in the program's range.
 // Given twice, the first counts; written in other letters, it is not this
 // parameter. Either way the console says so, as for a bad value.
 function startingPace() {
@@ -146,7 +146,8 @@ function startingPace() {
   }
   const asked = query.get('pace');
   if (asked !== null && !(/^[0-9]+$/.test(asked) && Module._hd_start_pace(Number(asked)))) {
-    console.warn(`?pace=${asked} ignored: a whole number from 1 to 10000000 is expected`);
+    const { min, max } = page.layout.startingPace;
+    console.warn(`?pace=${asked} ignored: a whole number from ${min} to ${max} is expected`);
   }
 }
 
