@@ -129,33 +129,45 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The new file beside a path's target, where its new contents are written
+// first; or why the path must not be written.
+struct Beside {
+  Target target;
+  Scratch scratch;
+  std::string problem;
+};
+
+Beside makeBeside(const std::string& path) {
+  Beside beside{.target = resolve(path), .scratch = {}, .problem = {}};
+  if (!beside.target.problem.empty()) {
+    beside.problem = beside.target.problem;
+    return beside;
+  }
+  beside.scratch = makeScratch(folderOf(beside.target.path));
+  if (beside.scratch.fd < 0) {
+    beside.problem = failure(path, errno);
+  }
+  return beside;
+}
+
 }  // namespace
 
 std::string FileWriter::problemWith(const std::string& path) {
-  const Target target = resolve(path);
-  if (!target.problem.empty()) {
-    return target.problem;
+  const Beside probe = makeBeside(path);
+  if (probe.scratch.fd >= 0) {
+    close(probe.scratch.fd);
+    unlink(probe.scratch.path.c_str());
   }
-  const std::string folder = folderOf(target.path);
-  const Scratch probe = makeScratch(folder);
-  if (probe.fd < 0) {
-    return failure(path, errno);
-  }
-  close(probe.fd);
-  unlink(probe.path.c_str());
-  return {};
+  return probe.problem;
 }
 
 std::string FileWriter::write(const std::string& path, std::string_view bytes) {
-  const Target target = resolve(path);
-  if (!target.problem.empty()) {
-    return target.problem;
+  const Beside beside = makeBeside(path);
+  if (!beside.problem.empty()) {
+    return beside.problem;
   }
-  const std::string folder = folderOf(target.path);
-  const Scratch scratch = makeScratch(folder);
-  if (scratch.fd < 0) {
-    return failure(path, errno);
-  }
+  const Target& target = beside.target;
+  const Scratch& scratch = beside.scratch;
   int error = 0;
   if (!writeAll(scratch.fd, bytes) || fsync(scratch.fd) != 0) {
     error = errno;

@@ -626,6 +626,28 @@ describe('what the page says of a save and a copy', () => {
 });
 
 describe('the page as an app', () => {
+  // A copy of the shipped site on a server of its own, visited once, so
+  // that its service worker keeps it and controls the page.
+  async function visitedCopy() {
+    const dir = mkdtempSync(join(tmpdir(), 'handdraw-site-'));
+    cpSync(webDir, dir, { recursive: true });
+    const site = await startServer(dir);
+    const { page } = await openPage(browser, site);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      }
+    });
+    return { dir, site, page };
+  }
+
+  // A new build of the site in the folder: its title begins with "new".
+  function newVersion(dir) {
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<title>new '));
+    run('node', [join(root, 'web/tools/build_page.mjs'), 'worker', dir]);
+  }
   const scrolled = (page) =>
     page.evaluate(() => ({
       x: document.documentElement.scrollWidth - innerWidth,
@@ -774,16 +796,9 @@ describe('the page as an app', () => {
   });
 
   test('after one visit it starts offline, and a new version shows on the visit after the next', async () => {
-    const dir = mkdtempSync(join(tmpdir(), 'handdraw-site-'));
-    cpSync(webDir, dir, { recursive: true });
-    let site = await startServer(dir);
-    const { page } = await openPage(browser, site);
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller) {
-        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
-      }
-    });
+    const visited = await visitedCopy();
+    const { dir, page } = visited;
+    let { site } = visited;
     const port = new URL(site.url).port;
     await site.close();
     // The server is gone: the page, and the program in it, still start.
@@ -793,9 +808,7 @@ describe('the page as an app', () => {
     await page.waitForFunction(() => page.state === page.states.busy);
 
     // A new build, on the same address.
-    const index = join(dir, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<title>new '));
-    run('node', [join(root, 'web/tools/build_page.mjs'), 'worker', dir]);
+    newVersion(dir);
     site = await startServer(dir, Number(port));
     await page.reload({ waitUntil: 'load' });
     assert.doesNotMatch(await page.title(), /^new /, 'this visit is still the old version');
@@ -816,20 +829,9 @@ describe('the page as an app', () => {
   });
 
   test('a build that arrives broken never replaces the working copy, and a first visit says it cannot run', async () => {
-    const dir = mkdtempSync(join(tmpdir(), 'handdraw-site-'));
-    cpSync(webDir, dir, { recursive: true });
-    const site = await startServer(dir);
-    const { page } = await openPage(browser, site);
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller) {
-        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
-      }
-    });
+    const { dir, site, page } = await visitedCopy();
     // A new version, whose program reached the server cut short.
-    const index = join(dir, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<title>new '));
-    run('node', [join(root, 'web/tools/build_page.mjs'), 'worker', dir]);
+    newVersion(dir);
     const program = join(dir, 'handdraw.js');
     const whole = readFileSync(program);
     writeFileSync(program, whole.subarray(0, whole.length / 2));
