@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "numeric.hpp"
+#include "figures/numeric.hpp"
 #include "surface/colour.hpp"
 #include "surface/surface.hpp"
 

@@ -1,4 +1,4 @@
-#include "figure.hpp"
+#include "figures/figure.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "numeric.hpp"
+#include "figures/numeric.hpp"
 
 namespace handdraw {
 

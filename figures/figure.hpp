@@ -6,9 +6,9 @@
 #include <limits>
 #include <utility>
 
-#include "coroutine.hpp"
-#include "draw_op.hpp"
-#include "numeric.hpp"
+#include "figures/coroutine.hpp"
+#include "figures/draw_op.hpp"
+#include "figures/numeric.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
 

@@ -1,11 +1,11 @@
-#include "figures.hpp"
+#include "figures/figures.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "draw_op.hpp"
-#include "numeric.hpp"
+#include "figures/draw_op.hpp"
+#include "figures/numeric.hpp"
 #include "surface/colour.hpp"
 
 // Every formula below keeps the grouping it was designed with: each product,

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "figure.hpp"
+#include "figures/figure.hpp"
 #include "surface/pixel_rules.hpp"
 
 namespace handdraw {

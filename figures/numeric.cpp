@@ -1,4 +1,4 @@
-#include "numeric.hpp"
+#include "figures/numeric.hpp"
 
 #include <cfenv>
 

@@ -25,7 +25,7 @@
 #include <cstring>
 #include <limits>
 
-#include "numeric.hpp"
+#include "figures/numeric.hpp"
 
 namespace handdraw {
 namespace {

@@ -1,6 +1,6 @@
-#include "colour.hpp"
+#include "surface/colour.hpp"
 
-#include "runtime_error.hpp"
+#include "surface/runtime_error.hpp"
 
 namespace handdraw::detail {
 

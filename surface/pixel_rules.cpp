@@ -1,4 +1,4 @@
-#include "pixel_rules.hpp"
+#include "surface/pixel_rules.hpp"
 
 #include <algorithm>
 #include <cmath>

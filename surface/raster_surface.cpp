@@ -1,4 +1,4 @@
-#include "raster_surface.hpp"
+#include "surface/raster_surface.hpp"
 
 #include <algorithm>
 #include <cmath>

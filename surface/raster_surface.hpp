@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "colour.hpp"
-#include "pixel_rules.hpp"
-#include "runtime_error.hpp"
-#include "surface.hpp"
+#include "surface/colour.hpp"
+#include "surface/pixel_rules.hpp"
+#include "surface/runtime_error.hpp"
+#include "surface/surface.hpp"
 
 namespace handdraw {
 

@@ -1,4 +1,4 @@
-#include "runtime_error.hpp"
+#include "surface/runtime_error.hpp"
 
 #include <cstdint>
 #include <string>

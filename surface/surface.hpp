@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "colour.hpp"
+#include "surface/colour.hpp"
 
 namespace handdraw {
 

@@ -1,0 +1,65 @@
+#!/bin/sh
+# The house's layers: each folder includes only from itself and the layers
+# beneath it, every include names its folder, and nothing beneath the shells
+# knows the toolkit or the browser.
+#
+#   surface/  <  figures/  <  core/  <  app/ (Qt), web/module/ (emscripten)
+#
+# The tools and benchmarks stand beside the shells; the tests may reach
+# every layer, and only the test build of the page's module and the
+# benchmarks reach the tests' own helpers.
+# usage: house_rules.sh SOURCE_DIR
+set -u
+cd "$1" || exit 1
+failures=0
+passes=0
+problem() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# allowed FOLDER LAYERS...: the folders FOLDER's files may include from.
+allowed() {
+  folder=$1
+  shift
+  for file in "$folder"/*.cpp "$folder"/*.hpp; do
+    [ -f "$file" ] || continue
+    # Quoted includes: each names a folder that is allowed.
+    for included in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file"); do
+      case $included in
+        */*) ;;
+        *) problem "$file includes \"$included\" without its folder"; continue ;;
+      esac
+      ok=0
+      for layer in "$@"; do
+        case $included in "$layer"/*) ok=1 ;; esac
+      done
+      [ "$ok" -eq 1 ] || problem "$file includes $included, outside its layers ($*)"
+    done
+  done
+  passes=$((passes + 1))
+}
+
+allowed surface surface
+allowed figures figures surface
+allowed core core figures surface
+allowed app app core figures surface
+allowed tools core figures surface
+allowed web/module web core figures surface tests
+allowed bench bench app core figures surface tests
+allowed tests tests bench app core figures surface
+
+# Only the test build reaches the tests' helpers from the page's module.
+if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then
+  problem "the page's shipped module includes the tests' helpers"
+fi
+
+# Neither the toolkit nor the browser beneath the shells.
+if grep -n -E '#include <(Q[A-Za-z]*|emscripten[^>]*)>' surface/* figures/* core/*; then
+  problem "a layer beneath the shells includes the toolkit or emscripten"
+else
+  passes=$((passes + 1))
+fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
