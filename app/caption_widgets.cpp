@@ -1,5 +1,6 @@
 #include "app/caption_widgets.hpp"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QPainterPath>
 
 #include "app/qt_text.hpp"
+#include "core/window_description.hpp"
 
 namespace handdraw {
 
@@ -18,6 +20,12 @@ void registerFaces() {
         qWarning("handdraw: the built-in face %s could not be loaded", face);
       }
     }
+    // Drawn from the outlines alone, as the captions, so that the machine's
+    // font settings do not change the pixels either.
+    const QFont desktop = QApplication::font();
+    QFont words = captionFont(ui::kButtonFace, desktop);
+    words.setFamilies({desktop.family(), qstr(ui::kButtonFace)});
+    QApplication::setFont(words);
     return true;
   }();
   static_cast<void>(registered);

@@ -11,7 +11,12 @@ class QPaintEvent;
 namespace handdraw {
 
 // The program's own faces (see ui::kLabelFace), registered once per process,
-// however many windows there are, before any caption is drawn.
+// however many windows there are, before any caption is drawn. Every other
+// word the program shows (menus, the key list, dialogs) is then drawn in the
+// desktop's face where it has the characters, and in the program's button
+// face where it has not, which covers all the Chinese the window shows: no
+// word is a row of boxes on a machine without a Chinese face, and each looks
+// the same with or without one.
 void registerFaces();
 
 // A caption in one of the program's faces. Drawn from the outlines alone,

@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/version.hpp"
 #include "core/file_writer.hpp"
@@ -42,7 +44,7 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
 
 }  // namespace
 
-CommandLine readCommandLine(int argc, const char* const* argv) {
+CommandLine readCommandLine(int argc, const char* const* argv, const Words& words) {
   CommandLine line;
   const auto refuse = [&line](std::string problem) {
     if (line.action != CommandLine::Action::UsageError) {
@@ -65,20 +67,20 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     }
     if (arg == "--record") {
       if (i + 2 >= argc) {
-        refuse("option '--record' needs a figure and a file");
+        refuse(words("选项“--record”需要一个图形和一个文件"));
         break;
       }
       const std::string_view figure = argv[++i];
       line.file = argv[++i];
       if (record) {
-        refuse("option '--record' given twice: one recording at a time");
+        refuse(words("选项“--record”给了两次：一次只录一个"));
         continue;
       }
       record = true;
       if (const auto id = figureIdFromName(figure)) {
         line.figure = *id;
       } else {
-        refuse("--record draws sketch, radiating or scanning, not '" + std::string(figure) + "'");
+        refuse(words("--record 画 sketch、radiating 或 scanning，不画“%1”", {figure}));
       }
       continue;
     }
@@ -90,7 +92,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
       std::string_view value;
       if (arg == "--pace") {
         if (i + 1 >= argc) {
-          refuse("option '--pace' needs a value");
+          refuse(words("选项“%1”需要一个值", {arg}));
           continue;
         }
         value = argv[++i];
@@ -101,16 +103,16 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), pace);
       if (error != std::errc() || end != value.data() + value.size() ||
           !Session::isStartingPace(pace)) {
-        refuse("--pace takes a whole number from " + std::to_string(Session::kMinStartingPace) +
-               " to " + std::to_string(Session::kMaxStartingPace) + ", not '" + std::string(value) +
-               "'");
+        refuse(words("--pace 要一个从 %1 到 %2 的整数，不是“%3”",
+                     {std::to_string(Session::kMinStartingPace),
+                      std::to_string(Session::kMaxStartingPace), value}));
         continue;
       }
       line.opsPerSecond = pace;
       continue;
     }
     if (arg.size() < 2 || arg[0] != '-') {
-      refuse("unexpected argument '" + std::string(arg) + "'");
+      refuse(words("意外的参数“%1”", {arg}));
       continue;
     }
     std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
@@ -119,18 +121,16 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     name = name.substr(0, equals);
     if (among(kToolkitOptionsWithValue, name) || among(kToolkitOptionsWithValueOrEquals, name)) {
       if (valueGiven && !among(kToolkitOptionsWithValueOrEquals, name)) {
-        refuse("unknown option '" + std::string(arg) +
-               "' (the toolkit takes its value after a space: " +
-               std::string(arg.substr(0, arg.find('='))) + " " +
-               std::string(arg.substr(arg.find('=') + 1)) + ")");
+        refuse(words("未知选项“%1”（工具包的值跟在空格后面：%2 %3）",
+                     {arg, arg.substr(0, arg.find('=')), arg.substr(arg.find('=') + 1)}));
       } else if (!valueGiven) {
         if (i + 1 >= argc) {
-          refuse("option '" + std::string(arg) + "' needs a value");
+          refuse(words("选项“%1”需要一个值", {arg}));
         }
         ++i;
       }
     } else if (valueGiven || !among(kToolkitOptionsAlone, name)) {
-      refuse("unknown option '" + std::string(arg) + "'");
+      refuse(words("未知选项“%1”", {arg}));
     }
   }
   // Help and version answer whatever else stands there, as before.
@@ -145,21 +145,20 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   // A recording has no window. Its pace is one the keys could set: slower,
   // a figure would take days of frames.
   if (line.fullScreen) {
-    refuse("--fullscreen does not go with --record: a recording has no window");
+    refuse(words("--fullscreen 不能和 --record 一起用：录制没有窗口"));
     return line;
   }
   if (line.opsPerSecond && *line.opsPerSecond < Session::kSlowestPace) {
-    refuse("--pace with --record takes a whole number from " +
-           std::to_string(Session::kSlowestPace) + " to " +
-           std::to_string(Session::kMaxStartingPace) + ", not '" +
-           std::to_string(*line.opsPerSecond) + "'");
+    refuse(words("和 --record 一起时，--pace 要一个从 %1 到 %2 的整数，不是“%3”",
+                 {std::to_string(Session::kSlowestPace), std::to_string(Session::kMaxStartingPace),
+                  std::to_string(*line.opsPerSecond)}));
     return line;
   }
   line.action = CommandLine::Action::Record;
   // A file that cannot be written is no misspelt command line: it is said
   // in one line, and the program fails.
   if (line.file != "-") {
-    if (std::string problem = FileWriter::problemWith(line.file); !problem.empty()) {
+    if (std::string problem = FileWriter::problemWith(line.file, words); !problem.empty()) {
       line.action = CommandLine::Action::CannotWrite;
       line.problem = std::move(problem);
     }
@@ -167,49 +166,44 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   return line;
 }
 
-std::string usage() {
-  const auto number = [](std::int64_t n) { return std::to_string(n); };
-  std::string text =
-      "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]\n"
-      "       handdraw [--pace OPS] --record FIGURE FILE\n"
-      "       handdraw --help | --version\n"
-      "\n"
-      "Opens the window of " +
-      Session::programName() +
-      ": a photograph over which three buttons draw\n"
-      "a sketch and two suns point by point; 清除 clears, 退出 ends the program.\n"
-      "\n"
-      "  --pace OPS    the pen's pace at start, in drawing operations a second\n"
-      "                (" +
-      number(Session::kMinStartingPace) + " to " + number(Session::kMaxStartingPace) + "; " +
-      number(PenPace::kOpsPerSecond) +
-      " unless given)\n"
-      "  --fullscreen  open the window full screen\n"
-      "  --record FIGURE FILE\n"
-      "                write an animated WebP of FIGURE (sketch, radiating or\n"
-      "                scanning) being drawn at the pen's pace (--pace from\n"
-      "                " +
-      number(Session::kSlowestPace) +
-      " on), 30 frames a second, to FILE, or to standard\n"
-      "                output for -; needs no display\n"
-      "  --help        print this usage and exit\n"
-      "  --version     print the version and exit\n"
-      "\n"
-      "In the window (a right click lists the same):\n";
+std::string usage(const Words& words) {
+  std::string keyList;
   for (const ui::ExtraCommand& extra : ui::kExtras) {
     std::string keys;
     for (const std::string_view key : extra.keys) {
       if (!key.empty()) {
-        keys += (keys.empty() ? "" : ", ") + std::string(key);
+        keys += keys.empty() ? "" : ", ";
+        keys += key;
       }
     }
     keys.resize(std::max<std::size_t>(keys.size(), 14), ' ');
-    text += "  " + keys + "  " + std::string(extra.text) + "\n";
+    keyList += "  " + keys + "  " + words(extra.text) + "\n";
   }
-  return text +
-         "\n"
-         "The Qt toolkit's own options are understood in the forms it takes them\n"
-         "(-platform NAME, -display DISPLAY, ...). See handdraw(1).\n";
+  const auto number = [](std::int64_t n) { return std::to_string(n); };
+  return words.text("usage", {Session::programName(), number(Session::kMinStartingPace),
+                              number(Session::kMaxStartingPace), number(PenPace::kOpsPerSecond),
+                              number(Session::kSlowestPace), keyList});
+}
+
+std::vector<std::string> environmentLanguages() {
+  std::vector<std::string> preferred;
+  // LANGUAGE lists languages for messages, most wanted first; then the
+  // locale that decides them.
+  if (const char* list = std::getenv("LANGUAGE")) {
+    std::string_view rest = list;
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      preferred.emplace_back(rest.substr(0, colon));
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+      preferred.emplace_back(value);
+      break;
+    }
+  }
+  return preferred;
 }
 
 std::string versionLine() { return std::string("handdraw ") + kVersion + "\n"; }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/words.hpp"
 #include "figures/figures.hpp"
 
 namespace handdraw {
@@ -32,10 +34,14 @@ struct CommandLine {
 // DISPLAY, ...) in the forms the toolkit acts on, which are left to it.
 // Anything else, an option without its value, or options that do not go
 // together, is a usage error.
-CommandLine readCommandLine(int argc, const char* const* argv);
+CommandLine readCommandLine(int argc, const char* const* argv, const Words& words);
 
 // What --help prints, and what a usage error prints after its problem.
-std::string usage();
+std::string usage(const Words& words);
+
+// The reader's preferred languages as the environment gives them
+// (LANGUAGE's list, then LC_ALL, LC_MESSAGES or LANG), most wanted first.
+std::vector<std::string> environmentLanguages();
 // What --version prints.
 std::string versionLine();
 

@@ -73,7 +73,8 @@ Form1::Form1(Session::Options options, QWidget* parent)
   resize(ui::px(ui::kClientWidthTwips), ui::px(ui::kClientHeightTwips));
 
   addControls();
-  ViewerActions::addTo(*this, [this](ui::Extra extra) { run(extra); });
+  ViewerActions::addTo(
+      *this, [this](ui::Extra extra) { run(extra); }, session_.words());
   fitLayer();
   frameTimer_.setTimerType(Qt::PreciseTimer);
   frameTimer_.setInterval(16);  // about one display frame
@@ -206,7 +207,7 @@ void Form1::run(ui::Extra extra) {
   switch (extra) {
     case ui::Extra::Save:
       // The picture as it is now, even while the pen goes on.
-      PictureFiles::save(*this, picture());
+      PictureFiles::save(*this, picture(), session_.words());
       return;
     case ui::Extra::Copy:
       PictureFiles::copy(picture());
@@ -215,7 +216,7 @@ void Form1::run(ui::Extra extra) {
       isFullScreen() ? showNormal() : showFullScreen();
       return;
     case ui::Extra::Keys:
-      ViewerActions::showKeyList(*this);
+      ViewerActions::showKeyList(*this, session_.words());
       return;
     case ui::Extra::DropWaiting:
       // Esc leaves full screen before it drops anything.
@@ -250,8 +251,8 @@ void Form1::tellAssistiveTools(std::string_view news) {
   // The toolkit has no announcements: the window's description carries the
   // news and what the picture shows, and its change is signalled.
   const std::string description = session_.description();
-  setAccessibleDescription(news.empty() ? qstr(description)
-                                        : qstr(news) + QStringLiteral("。") + qstr(description));
+  setAccessibleDescription(
+      qstr(news.empty() ? description : session_.words()("%1。%2", {news, description})));
   QAccessibleEvent event(this, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&event);
 }

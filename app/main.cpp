@@ -11,6 +11,8 @@
 #include "app/command_line.hpp"
 #include "app/form1.hpp"
 #include "app/recording.hpp"
+#include "app/toolkit_language.hpp"
+#include "core/words.hpp"
 
 namespace {
 
@@ -18,10 +20,12 @@ namespace {
 // and a failure to start comes out as one line and exit status 1, not an
 // abort with a core dump.
 QByteArray firstStartupWarning;
+// The program's words in the reader's language, from the start on.
+const handdraw::Words words(handdraw::languageFor(handdraw::environmentLanguages()));
 
 // Why the window could not be opened, in one line, from what the toolkit
 // said: its first warning and its last word.
-QByteArray whyNoWindow(const QString& fatal) {
+std::string whyNoWindow(const QString& fatal) {
   const QByteArray& first = firstStartupWarning;
   // -platform NAME, or QT_QPA_PLATFORM, names no platform there is.
   const QByteArray unknown = "Could not find the Qt platform plugin \"";
@@ -30,28 +34,32 @@ QByteArray whyNoWindow(const QString& fatal) {
     const QByteArray name = first.mid(start, first.indexOf('"', start) - start);
     const QString available = QStringLiteral("Available platform plugins are: ");
     const qsizetype list = fatal.indexOf(available);
-    QByteArray reason = "no platform named '" + name + "'";
-    if (list >= 0) {
-      reason += " (there are: " +
-                fatal.mid(list + available.size()).section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
-      reason.replace(reason.size() - 1, 1, ")");  // its full stop
+    QByteArray there = list < 0 ? QByteArray("?")
+                                : fatal.mid(list + available.size())
+                                      .section(QLatin1Char('\n'), 0, 0)
+                                      .trimmed()
+                                      .toLocal8Bit();
+    if (there.endsWith('.')) {
+      there.chop(1);
     }
-    return reason;
+    return words("没有叫“%1”的平台（有：%2）", {name.toStdString(), there.toStdString()});
   }
   if (first.contains("could not connect to display") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-    return "no display (DISPLAY is not set)";
+    return words("没有显示器（DISPLAY 没有设置）");
   }
   if (first.contains("wl_display") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    return "no Wayland display (WAYLAND_DISPLAY is not set)";
+    return words("没有 Wayland 显示器（WAYLAND_DISPLAY 没有设置）");
   }
-  return first.isEmpty() ? fatal.section(QLatin1Char('\n'), 0, 0).toLocal8Bit() : first;
+  return (first.isEmpty() ? fatal.section(QLatin1Char('\n'), 0, 0).toLocal8Bit() : first)
+      .trimmed()
+      .toStdString();
 }
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/,
                            const QString& message) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "handdraw: cannot open the window: %s\n",
-                 whyNoWindow(message).trimmed().constData());
+    std::fprintf(stderr, "handdraw: %s\n",
+                 words("无法打开窗口：%1", {whyNoWindow(message)}).c_str());
     std::_Exit(1);
   }
   if (firstStartupWarning.isEmpty()) {
@@ -62,16 +70,17 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/
 }  // namespace
 
 int main(int argc, char** argv) {
-  const handdraw::CommandLine line = handdraw::readCommandLine(argc, argv);
+  const handdraw::CommandLine line = handdraw::readCommandLine(argc, argv, words);
   switch (line.action) {
     case handdraw::CommandLine::Action::UsageError:
-      std::fprintf(stderr, "handdraw: %s\n%s", line.problem.c_str(), handdraw::usage().c_str());
+      std::fprintf(stderr, "handdraw: %s\n%s", line.problem.c_str(),
+                   handdraw::usage(words).c_str());
       return 2;
     case handdraw::CommandLine::Action::CannotWrite:
       std::fprintf(stderr, "handdraw: %s\n", line.problem.c_str());
       return 1;
     case handdraw::CommandLine::Action::PrintHelp:
-      std::fputs(handdraw::usage().c_str(), stdout);
+      std::fputs(handdraw::usage(words).c_str(), stdout);
       return 0;
     case handdraw::CommandLine::Action::PrintVersion:
       std::fputs(handdraw::versionLine().c_str(), stdout);
@@ -89,10 +98,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Started: the toolkit's own messages go out as usual again.
   qInstallMessageHandler(nullptr);
+  handdraw::speakToolkitIn(words.language());
 
   if (line.action == handdraw::CommandLine::Action::Record) {
     if (const std::string problem = handdraw::recordFigure(
-            line.figure, line.file, line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond));
+            line.figure, line.file, line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
+            words);
         !problem.empty()) {
       std::fprintf(stderr, "handdraw: %s\n", problem.c_str());
       return 1;
@@ -101,7 +112,8 @@ int main(int argc, char** argv) {
   }
 
   handdraw::Form1 window(
-      {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond)});
+      {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
+       .language = words.language()});
   line.fullScreen ? window.showFullScreen() : window.show();
   return QApplication::exec();
 }

@@ -48,7 +48,7 @@ std::string fileNameBytes(const QString& path) {
 
 }  // namespace
 
-void PictureFiles::save(QWidget& parent, const QImage& picture) {
+void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& words) {
   const QDateTime now = QDateTime::currentDateTime();
   const QString name =
       qstr(Session::pictureName(now.date().year(), now.date().month(), now.date().day(),
@@ -57,7 +57,7 @@ void PictureFiles::save(QWidget& parent, const QImage& picture) {
   if (!QDir(folder).exists()) {
     folder = QDir::homePath();
   }
-  QFileDialog dialog(&parent, QStringLiteral("保存图片"), QDir(folder).filePath(name),
+  QFileDialog dialog(&parent, qstr(words("保存图片")), QDir(folder).filePath(name),
                      QStringLiteral("PNG (*.png)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // A name typed without an ending is a PNG all the same.
@@ -66,21 +66,21 @@ void PictureFiles::save(QWidget& parent, const QImage& picture) {
     return;  // cancelled: nothing changes
   }
   const QString path = dialog.selectedFiles().constFirst();
-  if (const QString problem = write(picture, fileNameBytes(path)); !problem.isEmpty()) {
+  if (const QString problem = write(picture, fileNameBytes(path), words); !problem.isEmpty()) {
     QMessageBox::warning(&parent, qstr(Session::programName()),
-                         QStringLiteral("图片没有保存：%1").arg(problem));
+                         qstr(words("图片没有保存：%1", {problem.toStdString()})));
   }
 }
 
-QString PictureFiles::write(const QImage& picture, const std::string& path) {
+QString PictureFiles::write(const QImage& picture, const std::string& path, const Words& words) {
   QByteArray png;
   QBuffer buffer(&png);
   if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
-    return QStringLiteral("the picture could not be made into a PNG");
+    return qstr(words("图片无法转成 PNG"));
   }
   return QString::fromLocal8Bit(
-      FileWriter::write(path,
-                        std::string_view(png.constData(), static_cast<std::size_t>(png.size())))
+      FileWriter::write(
+          path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), words)
           .c_str());
 }
 

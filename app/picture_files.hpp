@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+#include "core/words.hpp"
+
 class QWidget;
 
 namespace handdraw {
@@ -16,10 +18,10 @@ class PictureFiles {
   // session's picture name, and writes the picture where the user says; a
   // failure is said in a message box over `parent`. A cancelled dialog
   // changes nothing.
-  static void save(QWidget& parent, const QImage& picture);
+  static void save(QWidget& parent, const QImage& picture, const Words& words);
   // Writes the picture as PNG to a file named by its bytes, as FileWriter
   // writes. Returns what went wrong, or nothing.
-  static QString write(const QImage& picture, const std::string& path);
+  static QString write(const QImage& picture, const std::string& path, const Words& words);
   static void copy(const QImage& picture);
 };
 

@@ -67,9 +67,9 @@ int timestampOf(std::int64_t frame) {
 
 // The animation to standard output, for a pipe; never to a terminal, which
 // it would only garble.
-std::string writeToStandardOutput(std::string_view bytes) {
+std::string writeToStandardOutput(std::string_view bytes, const Words& words) {
   if (isatty(STDOUT_FILENO) != 0) {
-    return "the animation is not written to a terminal: name a file, or send it to a pipe";
+    return words("动画不会写到终端上：请给一个文件名，或者把它送进管道");
   }
   while (!bytes.empty()) {
     const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
@@ -86,14 +86,15 @@ std::string writeToStandardOutput(std::string_view bytes) {
 
 }  // namespace
 
-std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsPerSecond) {
+std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsPerSecond,
+                         const Words& words) {
   using namespace std::chrono;
   Session::Clock::time_point now{};
   Session::Options options;
   options.opsPerSecond = opsPerSecond;
   // A file that cannot be written is said before the figure is drawn.
   if (file != "-") {
-    if (std::string problem = FileWriter::problemWith(file); !problem.empty()) {
+    if (std::string problem = FileWriter::problemWith(file, words); !problem.empty()) {
       return problem;
     }
   }
@@ -136,7 +137,8 @@ std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsP
            WebPAnimEncoderGetError(encoder.get());
   }
   const std::string_view bytes(reinterpret_cast<const char*>(data.bytes), data.size);
-  std::string problem = file == "-" ? writeToStandardOutput(bytes) : FileWriter::write(file, bytes);
+  std::string problem =
+      file == "-" ? writeToStandardOutput(bytes, words) : FileWriter::write(file, bytes, words);
   WebPDataClear(&data);
   return problem;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/pen_pace.hpp"
+#include "core/words.hpp"
 #include "figures/figures.hpp"
 
 namespace handdraw {
@@ -21,6 +22,7 @@ constexpr int kRecordingFramesPerSecond = 30;
 // Needs a QApplication; draws no window on any display. Returns what went
 // wrong, or nothing.
 std::string recordFigure(FigureId id, const std::string& file,
-                         std::int64_t opsPerSecond = PenPace::kOpsPerSecond);
+                         std::int64_t opsPerSecond = PenPace::kOpsPerSecond,
+                         const Words& words = Words());
 
 }  // namespace handdraw

@@ -10,9 +10,10 @@
 
 namespace handdraw {
 
-void ViewerActions::addTo(QWidget& window, const std::function<void(ui::Extra)>& run) {
+void ViewerActions::addTo(QWidget& window, const std::function<void(ui::Extra)>& run,
+                          const Words& words) {
   for (const ui::ExtraCommand& extra : ui::kExtras) {
-    auto* action = new QAction(qstr(extra.text), &window);
+    auto* action = new QAction(qstr(words(extra.text)), &window);
     QList<QKeySequence> keys;
     for (const std::string_view key : extra.keys) {
       if (!key.empty()) {
@@ -28,7 +29,7 @@ void ViewerActions::addTo(QWidget& window, const std::function<void(ui::Extra)>&
   window.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void ViewerActions::showKeyList(QWidget& window) {
+void ViewerActions::showKeyList(QWidget& window, const Words& words) {
   QString rows;
   for (const QAction* action : window.actions()) {
     QStringList keys;
@@ -38,8 +39,9 @@ void ViewerActions::showKeyList(QWidget& window) {
     rows += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
                 .arg(action->text().toHtmlEscaped(), keys.join(QStringLiteral(", ")));
   }
-  QMessageBox box(QMessageBox::Information, QStringLiteral("按键说明"),
-                  QStringLiteral("<table>%1</table><p>右键单击窗口也列出这些命令。</p>").arg(rows),
+  QMessageBox box(QMessageBox::Information, qstr(words("按键说明")),
+                  QStringLiteral("<table>%1</table><p>%2</p>")
+                      .arg(rows, qstr(words("右键单击窗口也列出这些命令。")).toHtmlEscaped()),
                   QMessageBox::Ok, &window);
   box.setTextFormat(Qt::RichText);
   box.exec();

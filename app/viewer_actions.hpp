@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/window_description.hpp"
+#include "core/words.hpp"
 
 class QWidget;
 
@@ -15,9 +16,9 @@ class ViewerActions {
  public:
   // Adds an action for every extra of the window description to `window`;
   // triggering one calls `run` with its extra.
-  static void addTo(QWidget& window, const std::function<void(ui::Extra)>& run);
+  static void addTo(QWidget& window, const std::function<void(ui::Extra)>& run, const Words& words);
   // The key list: every action of `window` with its keys, in a dialog.
-  static void showKeyList(QWidget& window);
+  static void showKeyList(QWidget& window, const Words& words);
 };
 
 }  // namespace handdraw

@@ -20,8 +20,28 @@ namespace {
 // limit for a path.
 constexpr int kMaxLinkHops = 40;
 
-std::string failure(const std::string& path, int error) {
-  return "cannot write " + path + ": " + std::strerror(error);
+// Why a file could not be written: the reasons users meet here in the
+// program's words, any other in the system's.
+std::string reason(int error, const Words& words) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return words("磁盘已满");
+    case EACCES:
+    case EPERM:
+      return words("没有写入这里的权限");
+    case EROFS:
+      return words("这个文件系统是只读的");
+    case ENOENT:
+    case ENOTDIR:
+      return words("文件夹不存在");
+    default:
+      return std::strerror(error);
+  }
+}
+
+std::string failure(const std::string& path, const std::string& why, const Words& words) {
+  return words("无法写入 %1：%2", {path, why});
 }
 
 std::string folderOf(const std::string& path) {
@@ -33,23 +53,23 @@ std::string folderOf(const std::string& path) {
 }
 
 // What a path that is not a regular file is, in words.
-std::string_view kindOf(mode_t mode) {
+std::string kindOf(mode_t mode, const Words& words) {
   if (S_ISDIR(mode)) {
-    return "a folder";
+    return words("这是一个文件夹，不是普通文件");
   }
   if (S_ISFIFO(mode)) {
-    return "a named pipe (FIFO)";
+    return words("这是一个命名管道（FIFO），不是普通文件");
   }
   if (S_ISCHR(mode)) {
-    return "a character device";
+    return words("这是一个字符设备，不是普通文件");
   }
   if (S_ISBLK(mode)) {
-    return "a block device";
+    return words("这是一个块设备，不是普通文件");
   }
   if (S_ISSOCK(mode)) {
-    return "a socket";
+    return words("这是一个套接字，不是普通文件");
   }
-  return "something else";
+  return words("这不是普通文件");
 }
 
 // Where writing a path lands: the path itself, or the end of its chain of
@@ -60,13 +80,13 @@ struct Target {
   std::string problem;
 };
 
-Target resolve(const std::string& asked) {
+Target resolve(const std::string& asked, const Words& words) {
   Target target{.path = asked, .existing = std::nullopt, .problem = {}};
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st {};
     if (lstat(target.path.c_str(), &st) != 0) {
       if (errno != ENOENT) {
-        target.problem = failure(asked, errno);
+        target.problem = failure(asked, reason(errno, words), words);
       }
       // Nothing there yet (a dangling link's target included): the file
       // is made at the end of the chain.
@@ -74,8 +94,7 @@ Target resolve(const std::string& asked) {
     }
     if (!S_ISLNK(st.st_mode)) {
       if (!S_ISREG(st.st_mode)) {
-        target.problem = "cannot write " + asked + ": it is " + std::string(kindOf(st.st_mode)) +
-                         ", not a regular file";
+        target.problem = failure(asked, kindOf(st.st_mode, words), words);
       }
       target.existing = st;
       return target;
@@ -83,13 +102,13 @@ Target resolve(const std::string& asked) {
     std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
     const ssize_t length = readlink(target.path.c_str(), link.data(), link.size());
     if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
-      target.problem = failure(asked, length < 0 ? errno : ENAMETOOLONG);
+      target.problem = failure(asked, reason(length < 0 ? errno : ENAMETOOLONG, words), words);
       return target;
     }
     const std::string to(link.data(), static_cast<std::size_t>(length));
     target.path = to.starts_with('/') ? to : folderOf(target.path) + "/" + to;
   }
-  target.problem = failure(asked, ELOOP);
+  target.problem = failure(asked, reason(ELOOP, words), words);
   return target;
 }
 
@@ -137,23 +156,23 @@ struct Beside {
   std::string problem;
 };
 
-Beside makeBeside(const std::string& path) {
-  Beside beside{.target = resolve(path), .scratch = {}, .problem = {}};
+Beside makeBeside(const std::string& path, const Words& words) {
+  Beside beside{.target = resolve(path, words), .scratch = {}, .problem = {}};
   if (!beside.target.problem.empty()) {
     beside.problem = beside.target.problem;
     return beside;
   }
   beside.scratch = makeScratch(folderOf(beside.target.path));
   if (beside.scratch.fd < 0) {
-    beside.problem = failure(path, errno);
+    beside.problem = failure(path, reason(errno, words), words);
   }
   return beside;
 }
 
 }  // namespace
 
-std::string FileWriter::problemWith(const std::string& path) {
-  const Beside probe = makeBeside(path);
+std::string FileWriter::problemWith(const std::string& path, const Words& words) {
+  const Beside probe = makeBeside(path, words);
   if (probe.scratch.fd >= 0) {
     close(probe.scratch.fd);
     unlink(probe.scratch.path.c_str());
@@ -161,8 +180,8 @@ std::string FileWriter::problemWith(const std::string& path) {
   return probe.problem;
 }
 
-std::string FileWriter::write(const std::string& path, std::string_view bytes) {
-  const Beside beside = makeBeside(path);
+std::string FileWriter::write(const std::string& path, std::string_view bytes, const Words& words) {
+  const Beside beside = makeBeside(path, words);
   if (!beside.problem.empty()) {
     return beside.problem;
   }
@@ -193,7 +212,7 @@ std::string FileWriter::write(const std::string& path, std::string_view bytes) {
     return {};
   }
   unlink(scratch.path.c_str());
-  return failure(path, error);
+  return failure(path, reason(error, words), words);
 }
 
 }  // namespace handdraw

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/words.hpp"
+
 namespace handdraw {
 
 // Writes what the program saves (a picture, a recording) without harming
@@ -22,15 +24,17 @@ namespace handdraw {
 //   the user's umask gives new files.
 //
 // Each function returns what went wrong, in one line that names the file
-// and the operating system's own reason, or nothing.
+// and the reason, in the program's words where users meet it here (a full
+// disk, no permission, a read-only file system, no such folder, a special
+// file), else in the operating system's own; or nothing.
 class FileWriter {
  public:
   // Whether `path` could be written: it is no special file, and a file can
   // be made in its folder. Asked before a long job (a recording) starts, so
   // that a doomed one is not begun.
-  static std::string problemWith(const std::string& path);
+  static std::string problemWith(const std::string& path, const Words& words);
   // Writes `bytes` to `path` as above.
-  static std::string write(const std::string& path, std::string_view bytes);
+  static std::string write(const std::string& path, std::string_view bytes, const Words& words);
 };
 
 }  // namespace handdraw

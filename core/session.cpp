@@ -28,6 +28,7 @@ std::string_view Session::stateName(State state) {
 
 Session::Session(Options options)
     : options_(std::move(options)),
+      words_(options_.language),
       layer_(0, 0),
       wrapped_(options_.wrapLayer ? options_.wrapLayer(layer_) : nullptr),
       runner_(wrapped_ ? *wrapped_ : static_cast<Surface&>(layer_), options_.figures) {
@@ -83,7 +84,7 @@ Session::Change Session::takeChange() {
   change.dirty = std::exchange(resized_, {}).united(layer_.takeDirty());
   const State now = state();
   if (now != shown_) {
-    change.announcement = std::string(announcement(shown_, now));
+    change.announcement = announcement(shown_, now);
     shown_ = now;
     change.state = now;
   }
@@ -174,35 +175,46 @@ std::vector<FigureId> Session::figuresShown() const {
 }
 
 std::string Session::description() const {
-  std::string shown;
+  std::vector<std::string> names;
   for (const FigureId id : figuresShown()) {
     for (const ui::Control& c : ui::kControls) {
-      const bool drawsIt = c.command && figureOf(*c.command) == id;
-      if (drawsIt && shown.find(c.caption) == std::string::npos) {
-        shown += std::string(shown.empty() ? "" : "、") + std::string(c.caption);
+      if (c.command && figureOf(*c.command) == id) {
+        std::string name = words_(c.caption);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+          names.push_back(std::move(name));
+        }
       }
     }
   }
-  return shown.empty() ? "风景照片" : "风景照片，上面画着：" + shown;
+  if (names.empty()) {
+    return words_("风景照片");
+  }
+  std::string shown;
+  for (const std::string& name : names) {
+    shown += (shown.empty() ? std::string() : words_("、")) + name;
+  }
+  return words_("风景照片，上面画着：%1", {shown});
 }
 
-std::string_view Session::announcement(State from, State to) {
+std::string Session::announcement(State from, State to) const {
   if (to == State::Busy && from != State::Busy) {
-    return "开始画图";
+    return words_("开始画图");
   }
   if (to == State::Idle && from == State::Busy) {
-    return "画完了";
+    return words_("画完了");
   }
   if (to == State::Ended || to == State::EndedByError) {
-    return "程序已结束";
+    return words_("程序已结束");
   }
   return {};
 }
 
-std::string_view Session::pauseAnnouncement() const { return paused() ? "画笔暂停" : "画笔继续"; }
+std::string Session::pauseAnnouncement() const {
+  return words_(paused() ? "画笔暂停" : "画笔继续");
+}
 
 std::string Session::paceAnnouncement() const {
-  return "画笔速度：每秒 " + std::to_string(opsPerSecond()) + " 点";
+  return words_("画笔速度：每秒 %1 点", {std::to_string(opsPerSecond())});
 }
 
 std::string Session::pictureName(int year, int month, int day, int hour, int minute, int second) {

@@ -11,6 +11,7 @@
 #include "core/command_runner.hpp"
 #include "core/commands.hpp"
 #include "core/window_description.hpp"
+#include "core/words.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
@@ -43,6 +44,8 @@ class Session {
     // Wraps the drawing layer: the commands draw through what it returns.
     std::function<std::unique_ptr<Surface>(Surface& layer)> wrapLayer = nullptr;
     std::function<Clock::time_point()> clock = [] { return Clock::now(); };
+    // The language of the words beyond the described window.
+    Language language = Language::Chinese;
   };
 
   // What changed since the shell last asked: the state, if it changed, and
@@ -124,6 +127,9 @@ class Session {
 
   // What screen readers are told the picture shows, the same in both faces.
   [[nodiscard]] std::string description() const;
+  // The program's words in the session's language, for the shells' own
+  // texts too.
+  [[nodiscard]] const Words& words() const { return words_; }
   // Operations the figure under way has made so far; -1 when none runs.
   [[nodiscard]] std::int64_t figureOperations() const { return runner_.figureOperations(); }
 
@@ -153,17 +159,18 @@ class Session {
   void setPaused(bool paused) { runner_.setPaused(paused, options_.clock()); }
   // What screen readers are told when the pen pauses or goes on, and of
   // its pace.
-  [[nodiscard]] std::string_view pauseAnnouncement() const;
+  [[nodiscard]] std::string pauseAnnouncement() const;
   [[nodiscard]] std::string paceAnnouncement() const;
   // The figures drawn since the last clear, the one under way included, in
   // the order they were drawn: what the layer shows.
   [[nodiscard]] std::vector<FigureId> figuresShown() const;
 
   Options options_;
+  Words words_;
   RasterSurface layer_;
   std::unique_ptr<Surface> wrapped_;
   CommandRunner runner_;
-  static std::string_view announcement(State from, State to);
+  [[nodiscard]] std::string announcement(State from, State to) const;
 
   State shown_ = State::Idle;  // the state the shell was last told
   PixelRect resized_;          // the layer was made anew: show all of it

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -39,6 +41,7 @@
 #include "app/form1.hpp"
 #include "app/picture_files.hpp"
 #include "app/recording.hpp"
+#include "app/toolkit_language.hpp"
 #include "core/window_description.hpp"
 #include "figures/figures.hpp"
 #include "surface/colour.hpp"
@@ -175,23 +178,159 @@ TEST(WindowLabels, EveryGlyphOfACaptionLiesInsideItsLabel) {
   EXPECT_EQ(window.findChild<QLabel*>("Label1")->geometry(), QRect(72, 448, 225, 33));
 }
 
-// The labels and buttons as drawn: written to the file HANDDRAW_CAPTIONS_PNG
-// names, for faces_everywhere.sh to compare across machines' fonts.
-TEST(WindowFaces, CaptionsAreDrawnInTheProgramsOwnFaces) {
+// Grabs the next modal dialog or popup menu the window opens, then closes
+// it as Esc would.
+class ModalGrabber {
+ public:
+  // `prepare` may set the dialog up before it is grabbed.
+  explicit ModalGrabber(std::function<void(QWidget&)> prepare = nullptr)
+      : prepare_(std::move(prepare)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activePopupWidget();
+      if (modal == nullptr) {
+        modal = QApplication::activeModalWidget();
+      }
+      if (modal == nullptr || busy_) {
+        return;
+      }
+      busy_ = true;
+      if (prepare_) {
+        prepare_(*modal);
+      }
+      QTest::qWait(100);  // laid out and painted
+      grabbed_ = modal->grab().toImage();
+      modal->close();
+      poll_.stop();
+    });
+    poll_.start(20);
+  }
+  [[nodiscard]] const QImage& grabbed() const { return grabbed_; }
+
+ private:
+  QTimer poll_;
+  std::function<void(QWidget&)> prepare_;
+  QImage grabbed_;
+  bool busy_ = false;
+};
+
+// The words the window shows, as drawn: the labels and buttons, the key
+// list, the context menu and the save dialog. Written as PNG files to the
+// folder HANDDRAW_FACES_DIR names, for faces_everywhere.sh to compare across
+// machines' fonts.
+TEST(WindowFaces, WordsAreDrawnInTheProgramsOwnFaces) {
   Form1 window;
   window.resize(820, 560);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::qWait(50);
+  std::vector<std::pair<QString, QImage>> shown;
   // Below the photograph: the three labels and the five buttons.
-  const QImage captions = window.grab(QRect(0, 440, 820, 120)).toImage();
+  shown.emplace_back(QStringLiteral("captions"), window.grab(QRect(0, 440, 820, 120)).toImage());
   EXPECT_EQ(QFontInfo(window.findChild<QLabel*>("Label1")->font()).family(),
             QStringLiteral("Handdraw Kai"));
   EXPECT_EQ(QFontInfo(window.findChild<QPushButton*>("CmdWsyg")->font()).family(),
             QStringLiteral("Handdraw Sans"));
-  if (const QString file = qEnvironmentVariable("HANDDRAW_CAPTIONS_PNG"); !file.isEmpty()) {
-    ASSERT_TRUE(captions.save(file));
+  {
+    const ModalGrabber keys;
+    QTest::keyClick(&window, Qt::Key_F1);
+    shown.emplace_back(QStringLiteral("keys"), keys.grabbed());
   }
+  {
+    const ModalGrabber menu;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 100),
+                            window.mapToGlobal(QPoint(100, 100)));
+    QApplication::sendEvent(&window, &event);
+    QTest::qWait(300);
+    shown.emplace_back(QStringLiteral("menu"), menu.grabbed());
+  }
+  {
+    // In a folder of the same name in both runs, empty, with one name
+    // offered, so that nothing but the faces could differ.
+    const QString folder = QDir::temp().filePath(QStringLiteral("handdraw-faces-save"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ModalGrabber save([&folder](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      ASSERT_NE(dialog, nullptr);
+      dialog->resize(640, 420);
+      dialog->setDirectory(folder);
+      // The offered name carries the time: one of its own instead.
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromUtf8("模拟手工画图.png"));
+    });
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    shown.emplace_back(QStringLiteral("save"), save.grabbed());
+    QDir(folder).removeRecursively();
+  }
+  const QString folder = qEnvironmentVariable("HANDDRAW_FACES_DIR");
+  for (const auto& [name, image] : shown) {
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
+    if (!folder.isEmpty()) {
+      ASSERT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+  }
+}
+
+// A reader who asks for English gets the extras, the key list, the save
+// dialog (the toolkit's texts too) and the spoken words in English; the
+// described captions stay as they are. Chinese, the program's own, is the
+// default.
+TEST(WindowLanguage, EnglishForTheExtrasTheCaptionsAsDescribed) {
+  speakToolkitIn(Language::English);
+  Form1 window({.language = Language::English});
+  window.resize(820, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(window.actions().front()->text(), QStringLiteral("Save picture…"));
+  EXPECT_EQ(window.actions().back()->text(), QStringLiteral("Keys"));
+  EXPECT_EQ(window.findChild<QPushButton*>("CmdWsyg")->text(), QString::fromUtf8("外射阳光"));
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("模拟手工画图 Torvane 2006.11."));
+  QString keysTitle;
+  QString keysButton;
+  {
+    const ModalGrabber keys([&](QWidget& modal) {
+      keysTitle = modal.windowTitle();
+      keysButton = modal.findChild<QPushButton*>()->text();
+    });
+    QTest::keyClick(&window, Qt::Key_F1);
+  }
+  EXPECT_EQ(keysTitle, QStringLiteral("Keys"));
+  EXPECT_EQ(keysButton.remove(QLatin1Char('&')), QStringLiteral("OK"));
+  QStringList dialogTexts;
+  {
+    const ModalGrabber save([&](QWidget& modal) {
+      dialogTexts << modal.windowTitle();
+      for (const QPushButton* button : modal.findChildren<QPushButton*>()) {
+        dialogTexts << button->text().remove(QLatin1Char('&'));
+      }
+    });
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  }
+  EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Save picture")))
+      << dialogTexts.join(',').toStdString();
+  EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Save"))) << dialogTexts.join(',').toStdString();
+  EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Cancel")))
+      << dialogTexts.join(',').toStdString();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_P);
+  const QString described =
+      QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description);
+  EXPECT_EQ(described, QStringLiteral("Pen paused. A landscape photograph"));
+  speakToolkitIn(Language::Chinese);
+
+  // And in Chinese, the same places.
+  Form1 chinese;
+  EXPECT_EQ(chinese.actions().front()->text(), QString::fromUtf8("保存图片…"));
 }
 
 TEST(WindowDescription, WindowSettings) {
@@ -703,12 +842,12 @@ TEST_F(WindowExtras, ACancelledSaveWritesNothing) {
 TEST(WindowSave, AFailedWriteLeavesNothingAndSaysWhy) {
   QImage image(8, 8, QImage::Format_RGB32);
   image.fill(Qt::green);
-  const QString problem = PictureFiles::write(image, "/proc/handdraw-sun.png");
+  const QString problem = PictureFiles::write(image, "/proc/handdraw-sun.png", Words());
   EXPECT_FALSE(problem.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/handdraw-sun.png")));
   const QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("green.png"));
-  EXPECT_EQ(PictureFiles::write(image, file.toStdString()), QString());
+  EXPECT_EQ(PictureFiles::write(image, file.toStdString(), Words()), QString());
   EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), image);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("green.png")});
 }
@@ -764,11 +903,17 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
     std::string head;  // what the written file starts with
     std::function<std::string(const std::string&)> write;
   };
+  // In English here; in Chinese, the program's language, below.
+  const Words english(Language::English);
   const Writer writers[] = {
       {"save", "\x89PNG",
-       [&](const std::string& path) { return PictureFiles::write(image, path).toStdString(); }},
+       [&](const std::string& path) {
+         return PictureFiles::write(image, path, english).toStdString();
+       }},
       {"record", "RIFF",
-       [](const std::string& path) { return recordFigure(FigureId::Radiating, path, 10'000'000); }},
+       [&](const std::string& path) {
+         return recordFigure(FigureId::Radiating, path, 10'000'000, english);
+       }},
   };
   const mode_t umaskNow = umask(0);
   umask(umaskNow);
@@ -860,7 +1005,7 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
                 // Filled to the last block (dd ends on the full disk).
                 (run("dd if=/dev/zero of='" + full + "/filler' bs=1k 2>/dev/null"), true);
        },
-       "No space left on device",
+       "the disk is full",
        [&](const std::string& folder, const Writer&) {
          EXPECT_EQ(look(folder + "/full/old.out")->head, "old ");  // as it was
          only(folder + "/full", {"filler", "old.out"});
@@ -876,7 +1021,7 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
          return root ? run("mount -t tmpfs -o ro,size=16k tmpfs '" + ro + "' 2>/dev/null")
                      : chmod(ro.c_str(), 0555) == 0;
        },
-       root ? "Read-only file system" : "Permission denied",
+       root ? "the file system is read-only" : "no permission to write there",
        [&](const std::string& folder, const Writer&) {
          only(folder + "/ro", {});
          if (root) {
@@ -884,7 +1029,7 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
          }
        }},
       {"a missing folder", "missing/new.out", [](const std::string&) { return true; },
-       "No such file or directory",
+       "the folder does not exist",
        [&](const std::string& folder, const Writer&) { only(folder, {}); }},
       {"a name that is not UTF-8", "lat\xe9n.out", [](const std::string&) { return true; }, "",
        [&](const std::string& folder, const Writer& w) {
@@ -914,6 +1059,12 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
       c.after(folder, writer);
     }
   }
+  // The same reasons in the program's own language.
+  const QTemporaryDir dir;
+  const std::string fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(PictureFiles::write(image, fifo, Words()).toStdString(),
+            "无法写入 " + fifo + "：这是一个命名管道（FIFO），不是普通文件");
 }
 
 TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePicture) {

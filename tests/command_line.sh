@@ -9,6 +9,11 @@
 # usage: command_line.sh HANDDRAW
 set -u
 exe=$1
+# The cases below read the program's words in English; the language's own
+# cases are at the end.
+LANGUAGE=en
+export LANGUAGE
+unset LC_ALL LC_MESSAGES
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -74,7 +79,7 @@ check "toolkit form, =value" 2 ''  "unknown option '-platform=offscreen'"    non
 check "toolkit form, --x=v"  2 ''  "unknown option '--display=:99'"          none --display=:99
 check "not the toolkit's"    2 ''  "unknown option '-sync'"                  none -sync
 check "record where?"        1 ''  "^handdraw: cannot write /proc/x.webp: "  none --record sketch /proc/x.webp
-check "record, no folder"    1 ''  "No such file or directory"               none --record sketch "$work/none/x.webp"
+check "record, no folder"    1 ''  "the folder does not exist"               none --record sketch "$work/none/x.webp"
 mkfifo "$work/fifo"
 check "record to a FIFO"     1 ''  "it is a named pipe \(FIFO\), not a regular file" none --record sketch "$work/fifo"
 check "record to a folder"   1 ''  "it is a folder, not a regular file"      none --record sketch "$work"
@@ -100,6 +105,31 @@ if env -u DISPLAY "$exe" --pace 10000000 --record radiating - 2>"$work/err" | ca
   passes=$((passes + 1))
 else
   echo "FAIL: no recording to a pipe: $(cat "$work/err")"
+  failures=$((failures + 1))
+fi
+# --help and the messages follow the reader's language: Chinese, the
+# program's own, unless English comes first; the captions never change.
+language_case() {
+  name=$1 want=$2
+  shift 2
+  out=$(env -u LANGUAGE -u DISPLAY "$@" "$exe" --help 2>&1 | head -1)
+  if [ "$out" = "$want" ]; then
+    passes=$((passes + 1))
+  else
+    echo "FAIL: $name: --help begins '$out', expected '$want'"
+    failures=$((failures + 1))
+  fi
+}
+language_case "no locale"         "用法：handdraw [--pace 速度] [--fullscreen] [工具包选项...]" -u LANG
+language_case "Chinese locale"    "用法：handdraw [--pace 速度] [--fullscreen] [工具包选项...]" LANG=zh_CN.UTF-8
+language_case "English locale"    "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]" LANG=en_US.UTF-8
+language_case "English first"     "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]" LANGUAGE=en_GB:zh_CN LANG=zh_CN.UTF-8
+language_case "LC_MESSAGES"       "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]" LC_MESSAGES=en_US.UTF-8
+if env -u LANGUAGE LANG=zh_CN.UTF-8 "$exe" --record sketch "$work/fifo" 2>&1 |
+  grep -q '^handdraw: 无法写入 .*fifo：这是一个命名管道（FIFO），不是普通文件$'; then
+  passes=$((passes + 1))
+else
+  echo "FAIL: the reason is not said in Chinese under a Chinese locale"
   failures=$((failures + 1))
 fi
 echo "$passes passed, $failures failed"

@@ -1,8 +1,9 @@
 #!/bin/sh
-# The window's labels and buttons look the same with and without Chinese
-# fonts on the machine: drawn once with a fontconfig that offers only DejaVu
-# (which has no Chinese glyph at all) and once with the machine's own fonts,
-# the Kai faces among them, their pixels are equal.
+# The window's words look the same with and without Chinese fonts on the
+# machine: its labels and buttons, the key list, the context menu and the
+# save dialog, drawn once with a fontconfig that offers only DejaVu (which has
+# no Chinese glyph at all) and once with the machine's own fonts, the Kai
+# faces among them, have equal pixels.
 # usage: faces_everywhere.sh HANDDRAW_APP_TESTS DEJAVU_ONLY_FONTCONFIG
 set -u
 tests=$1 dejavu_only=$2
@@ -17,11 +18,16 @@ fc-list :lang=zh family | grep -q . || fail "this machine has no Chinese face to
 for run in dejavu-only machine; do
   config=""
   [ "$run" = dejavu-only ] && config=$dejavu_only
+  mkdir "$work/$run"
   env ${config:+FONTCONFIG_FILE=$config} QT_QPA_PLATFORM=offscreen \
-    HANDDRAW_CAPTIONS_PNG="$work/$run.png" \
+    HANDDRAW_FACES_DIR="$work/$run" \
     "$tests" --gtest_filter=WindowFaces.* >"$work/$run.log" 2>&1 ||
     { cat "$work/$run.log"; fail "the window test failed with the $run fonts"; }
 done
-differ=$(compare -metric AE "$work/dejavu-only.png" "$work/machine.png" null: 2>&1)
-[ "$differ" = 0 ] || fail "$differ pixels of the captions differ"
-echo "1 passed, 0 failed"
+passes=0
+for shown in captions keys menu save; do
+  differ=$(compare -metric AE "$work/dejavu-only/$shown.png" "$work/machine/$shown.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "$differ pixels of the $shown differ"
+  passes=$((passes + 1))
+done
+echo "$passes passed, 0 failed"

@@ -5,7 +5,7 @@ set -u
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$1" 2>"$out" >/dev/null || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY LANGUAGE=en QT_QPA_PLATFORM=xcb "$1" 2>"$out" >/dev/null || status=$?
 lines=$(wc -l < "$out")
 cat "$out"
 [ "$status" -eq 1 ] || { echo "FAIL: exit status $status, expected 1"; exit 1; }

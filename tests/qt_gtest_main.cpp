@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "app/toolkit_language.hpp"
+
 int main(int argc, char** argv) {
   // The toolkit's own dialogs keep their history in the configuration
   // folder: the tests get one of their own, fresh each run, and leave the
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
+  // As the program does in its own language.
+  handdraw::speakToolkitIn(handdraw::Language::Chinese);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

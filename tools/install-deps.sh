@@ -10,7 +10,7 @@ set -eu
 
 packages="
   cmake ninja-build g++ pkg-config clang-tidy clang-format shellcheck
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev libjpeg-dev libwebp-dev
   fonts-arphic-gkai00mp fonts-droid-fallback fonttools fonts-dejavu-core
   python3 xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl weston qt6-wayland

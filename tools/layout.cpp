@@ -3,6 +3,7 @@
 //
 //   handdraw-layout caption   the window's caption
 //   handdraw-layout captions  every control's caption, one a line
+//   handdraw-layout keys      every key of the extra commands, one a line
 //   handdraw-layout NAME      the centre of control NAME, in pixels: "x y"
 //   handdraw-layout json      the whole description as the page reads it:
 //                             JSON in pixels of the layout, with the numbers
@@ -124,6 +125,16 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (what == "keys") {
+    for (const auto& extra : handdraw::ui::kExtras) {
+      for (const std::string_view key : extra.keys) {
+        if (!key.empty()) {
+          std::printf("%.*s\n", static_cast<int>(key.size()), key.data());
+        }
+      }
+    }
+    return 0;
+  }
   if (what == "json") {
     std::printf("%s\n", handdraw::layoutJson().c_str());
     return 0;
@@ -135,6 +146,6 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  std::fprintf(stderr, "usage: handdraw-layout caption|captions|json|CONTROL_NAME\n");
+  std::fprintf(stderr, "usage: handdraw-layout caption|captions|keys|json|CONTROL_NAME\n");
   return 2;
 }

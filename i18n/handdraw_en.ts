@@ -1,0 +1,354 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The program's own words beyond its described window, in its language
+     (Simplified Chinese, the source text) and in English. Qt Linguist edits
+     it; the build turns it into the core's word table, which both faces
+     read. The described captions are not here: they never change. %1 and
+     %2 are filled in by the program. -->
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>extras</name>
+    <message>
+        <source>保存图片…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>复制图片</source>
+        <translation>Copy picture</translation>
+    </message>
+    <message>
+        <source>加快画笔</source>
+        <translation>Faster pen</translation>
+    </message>
+    <message>
+        <source>减慢画笔</source>
+        <translation>Slower pen</translation>
+    </message>
+    <message>
+        <source>原速</source>
+        <translation>Described pace</translation>
+    </message>
+    <message>
+        <source>立即画完</source>
+        <translation>Finish now</translation>
+    </message>
+    <message>
+        <source>取消等待的命令</source>
+        <translation>Drop waiting commands</translation>
+    </message>
+    <message>
+        <source>暂停 / 继续</source>
+        <translation>Pause / go on</translation>
+    </message>
+    <message>
+        <source>单步</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>按键说明</source>
+        <translation>Keys</translation>
+    </message>
+</context>
+<context>
+    <name>spoken</name>
+    <message>
+        <source>开始画图</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>画完了</source>
+        <translation>Finished drawing</translation>
+    </message>
+    <message>
+        <source>程序已结束</source>
+        <translation>The program has ended</translation>
+    </message>
+    <message>
+        <source>画笔暂停</source>
+        <translation>Pen paused</translation>
+    </message>
+    <message>
+        <source>画笔继续</source>
+        <translation>Pen going on</translation>
+    </message>
+    <message>
+        <source>画笔速度：每秒 %1 点</source>
+        <translation>Pen pace: %1 points a second</translation>
+    </message>
+    <message>
+        <source>风景照片</source>
+        <translation>A landscape photograph</translation>
+    </message>
+    <message>
+        <source>风景照片，上面画着：%1</source>
+        <translation>A landscape photograph, with %1 drawn over it</translation>
+    </message>
+    <message>
+        <source>%1。%2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>模拟手工画图</source>
+        <translation>the hand-drawn sketch</translation>
+    </message>
+    <message>
+        <source>外射阳光</source>
+        <translation>the radiating sunlight</translation>
+    </message>
+    <message>
+        <source>扫描阳光</source>
+        <translation>the scanning sunlight</translation>
+    </message>
+</context>
+<context>
+    <name>files</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>图片没有保存：%1</source>
+        <translation>The picture was not saved: %1</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>没有写入这里的权限</source>
+        <translation>no permission to write there</translation>
+    </message>
+    <message>
+        <source>这个文件系统是只读的</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹，不是普通文件</source>
+        <translation>it is a folder, not a regular file</translation>
+    </message>
+    <message>
+        <source>这是一个命名管道（FIFO），不是普通文件</source>
+        <translation>it is a named pipe (FIFO), not a regular file</translation>
+    </message>
+    <message>
+        <source>这是一个字符设备，不是普通文件</source>
+        <translation>it is a character device, not a regular file</translation>
+    </message>
+    <message>
+        <source>这是一个块设备，不是普通文件</source>
+        <translation>it is a block device, not a regular file</translation>
+    </message>
+    <message>
+        <source>这是一个套接字，不是普通文件</source>
+        <translation>it is a socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>这不是普通文件</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>动画不会写到终端上：请给一个文件名，或者把它送进管道</source>
+        <translation>the animation is not written to a terminal: name a file, or send it to a pipe</translation>
+    </message>
+    <message>
+        <source>图片无法转成 PNG</source>
+        <translation>the picture could not be made into a PNG</translation>
+    </message>
+</context>
+<context>
+    <name>window</name>
+    <message>
+        <source>右键单击窗口也列出这些命令。</source>
+        <translation>A right click on the window lists these commands too.</translation>
+    </message>
+    <message>
+        <source>无法打开窗口：%1</source>
+        <translation>cannot open the window: %1</translation>
+    </message>
+    <message>
+        <source>没有显示器（DISPLAY 没有设置）</source>
+        <translation>no display (DISPLAY is not set)</translation>
+    </message>
+    <message>
+        <source>没有 Wayland 显示器（WAYLAND_DISPLAY 没有设置）</source>
+        <translation>no Wayland display (WAYLAND_DISPLAY is not set)</translation>
+    </message>
+    <message>
+        <source>没有叫“%1”的平台（有：%2）</source>
+        <translation>no platform named '%1' (there are: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>page</name>
+    <message>
+        <source>正在加载程序…</source>
+        <translation>Loading the program…</translation>
+    </message>
+    <message>
+        <source>程序没能加载（%1）。请检查网络连接，然后刷新页面。</source>
+        <translation>The program could not be loaded (%1). Check the network connection, then reload the page.</translation>
+    </message>
+    <message>
+        <source>把手机横过来，画面和按钮都会更大。</source>
+        <translation>Turn the phone sideways: the picture and the buttons get larger.</translation>
+    </message>
+    <message>
+        <source>菜单 (F1: 按键说明)</source>
+        <translation>Menu (F1: keys)</translation>
+    </message>
+    <message>
+        <source>右键单击画面，或用 ☰ 按钮，也能找到这些命令。</source>
+        <translation>A right click on the picture, or the ☰ button, finds these commands too.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>程序已结束。</source>
+        <translation>The program has ended.</translation>
+    </message>
+    <message>
+        <source>重新开始</source>
+        <translation>Start again</translation>
+    </message>
+    <message>
+        <source>放大到页面大小</source>
+        <translation>Grow to the page</translation>
+    </message>
+    <message>
+        <source>图片已交给浏览器下载：%1</source>
+        <translation>The picture was handed to the browser to download: %1</translation>
+    </message>
+    <message>
+        <source>图片已复制</source>
+        <translation>Picture copied</translation>
+    </message>
+    <message>
+        <source>图片没有复制：%1</source>
+        <translation>The picture was not copied: %1</translation>
+    </message>
+    <message>
+        <source>浏览器不许这个页面使用剪贴板</source>
+        <translation>the browser does not let this page use the clipboard</translation>
+    </message>
+    <message>
+        <source>这个浏览器不能复制图片</source>
+        <translation>This browser cannot copy pictures</translation>
+    </message>
+    <message>
+        <source>这个浏览器不能全屏</source>
+        <translation>This browser cannot go full screen</translation>
+    </message>
+    <message>
+        <source>这个程序需要 JavaScript 和 WebAssembly。</source>
+        <translation>This program needs JavaScript and WebAssembly.</translation>
+    </message>
+</context>
+<context>
+    <name>commandLine</name>
+    <message id="usage">
+        <source>用法：handdraw [--pace 速度] [--fullscreen] [工具包选项...]
+      handdraw [--pace 速度] --record 图形 文件
+      handdraw --help | --version
+
+打开“%1”的窗口：三个按钮在一张照片上一点一点地画出一幅
+素描和两个太阳；清除 擦掉画的东西，退出 结束程序。
+
+  --pace 速度    开始时画笔的速度，每秒的画图操作数
+                 （%2 到 %3；不给时是 %4）
+  --fullscreen   全屏打开窗口
+  --record 图形 文件
+                 把 图形（sketch、radiating 或 scanning）按画笔速度
+                 （--pace 从 %5 起）画出来的过程写成动画 WebP，每秒
+                 30 帧，写到 文件，给 - 时写到标准输出；不需要显示器
+  --help         显示这个用法并退出
+  --version      显示版本并退出
+
+在窗口里（右键单击也列出这些）：
+%6
+Qt 工具包自己的选项按它接受的形式使用（-platform 名称、-display
+显示器……）。见 handdraw(1)。
+</source>
+        <translation>usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]
+       handdraw [--pace OPS] --record FIGURE FILE
+       handdraw --help | --version
+
+Opens the window of %1: a photograph over which three buttons draw
+a sketch and two suns point by point; 清除 clears, 退出 ends the program.
+
+  --pace OPS    the pen's pace at start, in drawing operations a second
+                (%2 to %3; %4 unless given)
+  --fullscreen  open the window full screen
+  --record FIGURE FILE
+                write an animated WebP of FIGURE (sketch, radiating or
+                scanning) being drawn at the pen's pace (--pace from
+                %5 on), 30 frames a second, to FILE, or to standard
+                output for -; needs no display
+  --help        print this usage and exit
+  --version     print the version and exit
+
+In the window (a right click lists the same):
+%6
+The Qt toolkit's own options are understood in the forms it takes them
+(-platform NAME, -display DISPLAY, ...). See handdraw(1).
+</translation>
+    </message>
+    <message>
+        <source>选项“%1”需要一个值</source>
+        <translation>option '%1' needs a value</translation>
+    </message>
+    <message>
+        <source>选项“--record”需要一个图形和一个文件</source>
+        <translation>option '--record' needs a figure and a file</translation>
+    </message>
+    <message>
+        <source>选项“--record”给了两次：一次只录一个</source>
+        <translation>option '--record' given twice: one recording at a time</translation>
+    </message>
+    <message>
+        <source>--record 画 sketch、radiating 或 scanning，不画“%1”</source>
+        <translation>--record draws sketch, radiating or scanning, not '%1'</translation>
+    </message>
+    <message>
+        <source>--pace 要一个从 %1 到 %2 的整数，不是“%3”</source>
+        <translation>--pace takes a whole number from %1 to %2, not '%3'</translation>
+    </message>
+    <message>
+        <source>和 --record 一起时，--pace 要一个从 %1 到 %2 的整数，不是“%3”</source>
+        <translation>--pace with --record takes a whole number from %1 to %2, not '%3'</translation>
+    </message>
+    <message>
+        <source>--fullscreen 不能和 --record 一起用：录制没有窗口</source>
+        <translation>--fullscreen does not go with --record: a recording has no window</translation>
+    </message>
+    <message>
+        <source>意外的参数“%1”</source>
+        <translation>unexpected argument '%1'</translation>
+    </message>
+    <message>
+        <source>未知选项“%1”</source>
+        <translation>unknown option '%1'</translation>
+    </message>
+    <message>
+        <source>未知选项“%1”（工具包的值跟在空格后面：%2 %3）</source>
+        <translation>unknown option '%1' (the toolkit takes its value after a space: %2 %3)</translation>
+    </message>
+</context>
+</TS>
