@@ -25,8 +25,9 @@ Language languageFor(const std::vector<std::string>& preferred);
 class Words {
  public:
   struct Entry {
-    std::string_view id;      // for a long text, known by it; else empty
-    std::string_view source;  // Chinese
+    std::string_view context;  // where the program shows it: "page", "window", ...
+    std::string_view id;       // for a long text, known by it; else empty
+    std::string_view source;   // Chinese
     std::string_view english;
   };
 

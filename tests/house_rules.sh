@@ -13,6 +13,8 @@ set -u
 cd "$1" || exit 1
 failures=0
 passes=0
+includes=$(mktemp)
+trap 'rm -f "$includes"' EXIT
 problem() {
   echo "FAIL: $*"
   failures=$((failures + 1))
@@ -25,7 +27,8 @@ allowed() {
   for file in "$folder"/*.cpp "$folder"/*.hpp; do
     [ -f "$file" ] || continue
     # Quoted includes: each names a folder that is allowed.
-    for included in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file"); do
+    sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file" >"$includes"
+    while read -r included; do
       case $included in
         */*) ;;
         *) problem "$file includes \"$included\" without its folder"; continue ;;
@@ -35,7 +38,7 @@ allowed() {
         case $included in "$layer"/*) ok=1 ;; esac
       done
       [ "$ok" -eq 1 ] || problem "$file includes $included, outside its layers ($*)"
-    done
+    done <"$includes"
   done
   passes=$((passes + 1))
 }

@@ -31,7 +31,12 @@ def main(argv):
     root = ElementTree.parse(argv[1]).getroot()
     pairs = []
     seen = set()
-    for message in root.iter("message"):
+    messages = [
+        (context.findtext("name"), message)
+        for context in root.iter("context")
+        for message in context.iter("message")
+    ]
+    for context, message in messages:
         source = message.findtext("source")
         translation = message.find("translation")
         if source in seen:
@@ -41,7 +46,7 @@ def main(argv):
             print(f"catalogue.py: {source!r} has no translation", file=sys.stderr)
             return 1
         seen.add(source)
-        pairs.append((message.get("id", ""), source, translation.text))
+        pairs.append((context, message.get("id", ""), source, translation.text))
     lines = [
         "// Made by tools/catalogue.py from i18n/handdraw_en.ts: edit that.",
         '#include "core/words.hpp"',
@@ -51,8 +56,11 @@ def main(argv):
         "",
         "constexpr Words::Entry kEntries[] = {",
     ]
-    for ident, source, english in pairs:
-        lines.append("    {%s, %s, %s}," % (literal(ident), literal(source), literal(english)))
+    for context, ident, source, english in pairs:
+        lines.append(
+            "    {%s, %s, %s, %s},"
+            % (literal(context), literal(ident), literal(source), literal(english))
+        )
     lines += [
         "};",
         "",

@@ -24,6 +24,7 @@
 #include "core/commands.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
+#include "core/words.hpp"
 
 namespace handdraw {
 namespace {
@@ -43,8 +44,12 @@ std::string quoted(std::string_view s) {
   for (const char ch : s) {
     if (ch == '"' || ch == '\\') {
       out += '\\';
+      out += ch;
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else {
+      out += ch;
     }
-    out += ch;
   }
   return out + '"';
 }
@@ -105,7 +110,19 @@ std::string layoutJson() {
     }
     json += "]}";
   }
-  return json + "]}";
+  // The program's words in English, by their Chinese source, for the
+  // page's own texts: those the page shows, no more.
+  json += "],\"english\":{";
+  bool firstWord = true;
+  for (const Words::Entry& entry : Words::catalogue()) {
+    if (entry.context != "extras" && entry.context != "spoken" && entry.context != "page") {
+      continue;
+    }
+    json += firstWord ? "" : ",";
+    json += quoted(entry.source) + ":" + quoted(entry.english);
+    firstWord = false;
+  }
+  return json + "}}";
 }
 
 }  // namespace

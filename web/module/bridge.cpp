@@ -107,9 +107,11 @@ using handdraw::web::program;
 
 extern "C" {
 
-// Starts the program afresh on a layer for the given device pixel ratio.
-EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_start(double ratio) {
-  handdraw::web::start(ratio, {});
+// Starts the program afresh on a layer for the given device pixel ratio,
+// speaking English (1) or Chinese (0) beyond the described window.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_start(double ratio, int english) {
+  handdraw::web::start(ratio, {.language = english != 0 ? handdraw::Language::English
+                                                        : handdraw::Language::Chinese});
   return answerWith(program->takeChange());
 }
 

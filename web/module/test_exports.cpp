@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/words.hpp"
 #include "figures/figures.hpp"
 #include "surface/raster_surface.hpp"
 #include "surface/trace_surface.hpp"
@@ -68,6 +72,19 @@ EMSCRIPTEN_KEEPALIVE const char* hd_trace_figure(int figure) {
 }
 
 EMSCRIPTEN_KEEPALIVE double hd_trace_size() { return static_cast<double>(trace.size); }
+
+// Whether the program speaks English to a reader who prefers these
+// languages, most wanted first, separated by commas.
+EMSCRIPTEN_KEEPALIVE int hd_english_for(const char* languages) {
+  std::vector<std::string> preferred;
+  std::string_view rest = languages;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    preferred.emplace_back(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return handdraw::languageFor(preferred) == handdraw::Language::English ? 1 : 0;
+}
 
 // Runs a figure straight through on a fresh raster as large as its reach, as
 // the desktop engine benchmark does; returns the milliseconds it took.

@@ -625,6 +625,89 @@ describe('what the page says of a save and a copy', () => {
   });
 });
 
+describe('the words of the page', () => {
+  test('a reader whose browser asks for English reads the extras in English, the captions as described', async () => {
+    const english = await launchBrowser({ language: 'en-US' });
+    try {
+      const { page, problems } = await openPage(english, server);
+      await page.click('#menu-button');
+      const shown = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        stageLang: document.getElementById('stage').lang,
+        menu: [...document.querySelectorAll('#menu button')].map((b) => b.firstChild.textContent),
+        keys: document.querySelector('#keys h1').textContent,
+        captions: [...document.querySelectorAll('#stage > .label, #stage > button')].map((e) => e.textContent),
+        title: document.getElementById('menu-button').title,
+      }));
+      assert.equal(shown.lang, 'en');
+      assert.equal(shown.stageLang, 'zh-Hans');
+      assert.equal(shown.menu[0], 'Save picture…');
+      assert.equal(shown.menu.at(-1), 'Grow to the page');
+      assert.equal(shown.keys, 'Keys');
+      assert.equal(shown.title, 'Menu (F1: keys)');
+      assert.deepEqual(shown.captions, ['模拟手工画图', 'Torvane', '2006.11.', '模拟手工画图', '清除', '退出', '扫描阳光', '外射阳光']);
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('+');
+      assert.equal(await page.evaluate(() => document.getElementById('status').textContent), 'Pen pace: 300000 points a second');
+      await page.click('#CmdWsyg');
+      assert.equal(await page.evaluate(() => document.getElementById('status').textContent), 'Drawing');
+      assert.deepEqual(problems, []);
+      await page.close();
+    } finally {
+      await english.close();
+    }
+  });
+
+  test('the page chooses the language by the program\'s own rule', async () => {
+    const { page } = await openPage(browser, testServer);
+    const cases = [[], ['zh-CN'], ['en-US'], ['en-GB', 'zh-Hans'], ['zh-Hans', 'en'], ['de', 'en'], ['fr'], ['EN_us'], ['C']];
+    const answers = await page.evaluate((all) => all.map((languages) => ({
+      languages,
+      page: englishFor(languages),
+      program: Module._hd_english_for(Module.allocateUTF8(languages.join(','))) === 1,
+    })), cases);
+    for (const a of answers) {
+      assert.equal(a.page, a.program, JSON.stringify(a));
+    }
+    assert.deepEqual(answers.map((a) => a.page), [false, false, true, true, false, true, false, true, false]);
+    await page.close();
+  });
+
+  test('with only DejaVu on the machine, no word of the page is a row of boxes', async () => {
+    const bare = await launchBrowser({ fontconfig: join(root, 'tests/fonts/dejavu-only.conf') });
+    try {
+      const { page } = await openPage(bare, server);
+      // Each text that is all Chinese is drawn in the page's own face, the
+      // only one here that has the characters: drawn without it, the text
+      // is a row of boxes, and looks otherwise.
+      const same = async (selector) => {
+        const element = await page.$(selector);
+        const shot = () => element.screenshot({ encoding: 'base64' });
+        const shown = await shot();
+        await page.evaluate((e) => { e.style.fontFamily = 'system-ui, sans-serif'; }, element);
+        const boxes = await shot();
+        await page.evaluate((e) => { e.style.fontFamily = ''; }, element);
+        return shown !== boxes;
+      };
+      for (const name of ['CmdMysght', 'CmdWsyg', 'CmdSmyg', 'CmdCls', 'CmdExit']) {
+        assert.ok(await same(`#${name}`), name);
+      }
+      await page.click('#menu-button');
+      for (const n of [1, 2, 11]) {
+        assert.ok(await same(`#menu button:nth-child(${n}) span`), `menu item ${n}`);
+      }
+      assert.ok(await same('#grow'), 'grow');
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('F1');
+      assert.ok(await same('#keys h1'), 'the key list');
+      assert.ok(await same('#keys form button'), "the key list's button");
+      await page.close();
+    } finally {
+      await bare.close();
+    }
+  });
+});
+
 describe('the page as an app', () => {
   // A copy of the shipped site on a server of its own, visited once, so
   // that its service worker keeps it and controls the page.

@@ -111,16 +111,24 @@ export async function startServer(dir = webDir, port = 0) {
 export const browserName = process.env.HANDDRAW_BROWSER ?? 'chromium';
 export const chromium = browserName === 'chromium';
 
-export async function launchBrowser() {
+//
+// The browser asks for `language` (Chinese unless told, so that the page
+// speaks the program's own language whatever the machine's locale), and
+// sees the fonts a fontconfig file offers where `fontconfig` names one.
+export async function launchBrowser({ language = 'zh-CN', fontconfig = null } = {}) {
   const profile = mkdtempSync(join(tmpdir(), `handdraw-${browserName}-`));
+  const env = { ...process.env, ...(fontconfig ? { FONTCONFIG_FILE: fontconfig } : {}) };
   const browser = chromium
     ? await puppeteer.launch({
         executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
         headless: true,
         userDataDir: profile,
+        env,
         // Root has no sandbox; the rest keeps a closed machine from reaching
         // out to the network at start.
         args: [
+          `--lang=${language}`,
+          `--accept-lang=${language}`,
           '--no-sandbox',
           '--disable-gpu',
           '--disable-background-networking',
@@ -135,7 +143,9 @@ export async function launchBrowser() {
         executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
         headless: true,
         userDataDir: profile,
+        env,
         extraPrefsFirefox: {
+          'intl.accept_languages': language,
           // Nothing reaches out to the network at start.
           'app.update.enabled': false,
           'browser.safebrowsing.malware.enabled': false,

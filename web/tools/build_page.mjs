@@ -41,7 +41,7 @@ function buildPage(layoutFile, photoFile, out) {
   const labels = layout.controls.filter((c) => c.kind === 'label');
   const buttons = layout.controls.filter((c) => c.kind === 'button').sort((a, b) => a.tabIndex - b.tabIndex);
   const window = [
-    `<div id="stage">`,
+    `<div id="stage" lang="zh-Hans">`,
     `  <img id="photo" src="${photo}" alt="">`,
     `  <canvas id="ground"></canvas>`,
     `  <canvas id="layer" role="img" aria-label="风景照片"></canvas>`,

@@ -38,7 +38,9 @@ function buildExtras() {
     const item = document.createElement('button');
     item.type = 'button';
     item.setAttribute('role', 'menuitem');
-    item.append(extra.text);
+    const words = document.createElement('span');
+    words.textContent = say(extra.text);
+    item.append(words);
     const key = document.createElement('kbd');
     key.textContent = extra.keys[0];
     item.append(key);
@@ -48,7 +50,7 @@ function buildExtras() {
     });
     menu.append(item);
     const row = table.insertRow();
-    row.insertCell().textContent = extra.text;
+    row.insertCell().textContent = say(extra.text);
     row.insertCell().textContent = extra.keys.join(', ');
   }
   // The page's own: the window grows to fit a large page, for as long as
@@ -58,7 +60,7 @@ function buildExtras() {
   grow.id = 'grow';
   grow.setAttribute('role', 'menuitemcheckbox');
   grow.setAttribute('aria-checked', 'false');
-  grow.textContent = '放大到页面大小';
+  grow.textContent = say('放大到页面大小');
   grow.addEventListener('click', () => {
     closeMenu();
     page.grow = !page.grow;
@@ -155,7 +157,7 @@ function toggleFullScreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen();
   } else if (document.documentElement.requestFullscreen) {
-    document.documentElement.requestFullscreen().catch(() => notice('这个浏览器不能全屏', true));
+    document.documentElement.requestFullscreen().catch(() => notice(say('这个浏览器不能全屏'), true));
   }
 }
 

@@ -64,21 +64,19 @@ async function savePicture() {
   link.download = pictureName();
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  notice(`图片已交给浏览器下载：${link.download}`);
+  notice(say('图片已交给浏览器下载：%1', link.download));
 }
 
 async function copyPicture() {
   if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
-    notice('这个浏览器不能复制图片', true);
+    notice(say('这个浏览器不能复制图片'), true);
     return;
   }
   try {
     await navigator.clipboard.write([new ClipboardItem({ 'image/png': pictureBlob() })]);
-    notice('图片已复制');
+    notice(say('图片已复制'));
   } catch (error) {
-    notice(
-      error.name === 'NotAllowedError' ? '图片没有复制：浏览器不许这个页面使用剪贴板' : `图片没有复制：${error.message}`,
-      true,
-    );
+    const why = error.name === 'NotAllowedError' ? say('浏览器不许这个页面使用剪贴板') : error.message;
+    notice(say('图片没有复制：%1', why), true);
   }
 }

@@ -26,6 +26,43 @@ const page = {
   state: layout.states.idle, // the program's state at its last answer
 };
 
+// The reader's language, by the program's own rule (the tests hold the two
+// to the same answers): English where the browser asks for English before
+// any Chinese; else Chinese, the program's own. The described window's
+// captions never change.
+function englishFor(languages) {
+  for (const tag of languages) {
+    const language = tag.toLowerCase().split(/[-_.@]/)[0];
+    if (language === 'zh' || language === 'en') {
+      return language === 'en';
+    }
+  }
+  return false;
+}
+page.english = englishFor(navigator.languages ?? [navigator.language]);
+
+// The program's words in the reader's language: `source`, the Chinese text
+// as the program's catalogue has it, with %1, %2, ... filled in.
+function say(source, ...args) {
+  const text = page.english ? (page.layout.english[source] ?? source) : source;
+  return text.replace(/%([1-9])/g, (placeholder, n) => args[n - 1] ?? placeholder);
+}
+
+// The page's own texts in its HTML, in the reader's language: each element
+// marked data-words says its text, and data-words-title its title.
+function speakPage() {
+  if (!page.english) {
+    return;
+  }
+  document.documentElement.lang = 'en';
+  for (const element of document.querySelectorAll('[data-words]')) {
+    element.textContent = say(element.textContent);
+  }
+  for (const element of document.querySelectorAll('[data-words-title]')) {
+    element.title = say(element.title);
+  }
+}
+
 // Emscripten's runtime reads this object when handdraw.js loads.
 var Module = {
   onRuntimeInitialized() {
@@ -61,14 +98,14 @@ function failed(what) {
   const loading = document.getElementById('loading');
   loading.hidden = false;
   loading.className = 'failed';
-  loading.textContent = `程序没能加载（${what}）。请检查网络连接，然后刷新页面。`;
+  loading.textContent = say('程序没能加载（%1）。请检查网络连接，然后刷新页面。', what);
   document.body.classList.remove('loading');
 }
 
 // Starts the program, or starts it again after it ended.
 function begin() {
   page.ratio = layerRatio();
-  const answer = Module._hd_start(page.ratio);
+  const answer = Module._hd_start(page.ratio, page.english ? 1 : 0);
   fitLayer();
   page.ended = false;
   document.getElementById('ended').hidden = true;

@@ -1,5 +1,7 @@
 // Starts the page.
 
+// The page's words in the reader's language, before anything else.
+speakPage();
 // The buttons show from the start, and wait, disabled, for the program.
 wireWindow(page.layout);
 buildExtras();
