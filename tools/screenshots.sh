@@ -1,8 +1,9 @@
 #!/bin/sh
 # Takes the README's screenshots of the real program under Xvfb: the window
 # as it opens, enlarged, after each figure (drawn at the real pen pace), the
-# keys that F1 lists, and the radiating sunlight at scale factor 2; and the
-# program's own recording of the radiating sunlight.
+# keys that F1 lists (also with only DejaVu's fonts), the context menu in
+# English, and the radiating sunlight at scale factor 2; and the program's
+# own recording of the radiating sunlight.
 # usage: tools/screenshots.sh [OUTPUT_DIR]   (default docs/screenshots)
 set -eu
 cd "$(dirname "$0")/.."
@@ -42,6 +43,32 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev/null
 keep keys
 xdotool key Return
+sleep 0.3
+click CmdExit
+wait_exit 10
+
+# The key list on a machine whose only fonts are DejaVu's, and the context
+# menu for a reader who asks for English.
+start_app QT_QPA_PLATFORM=xcb FONTCONFIG_FILE="$PWD/tests/fonts/dejavu-only.conf"
+size_window 820 560
+click CmdWsyg; sleep 3
+xdotool key --window "$win" F1
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$win")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev/null
+keep keys-dejavu-only
+xdotool key Return
+sleep 0.3
+click CmdExit
+wait_exit 10
+start_app QT_QPA_PLATFORM=xcb LANGUAGE=en
+size_window 820 560
+xdotool mousemove --window "$win" 300 200 click 3
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$win")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev/null
+keep menu-english
+xdotool key Escape
 sleep 0.3
 click CmdExit
 wait_exit 10
