@@ -44,126 +44,159 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
 
 }  // namespace
 
-CommandLine readCommandLine(int argc, const char* const* argv, const Words& words) {
-  CommandLine line;
-  const auto refuse = [&line](std::string problem) {
-    if (line.action != CommandLine::Action::UsageError) {
-      line.action = CommandLine::Action::UsageError;
-      line.problem = std::move(problem);
+namespace {
+
+// Reads the arguments one after another, each option with its values; the
+// first problem is the one said.
+class Reader {
+ public:
+  Reader(int argc, const char* const* argv, const Words& words)
+      : argc_(argc), argv_(argv), words_(words) {}
+
+  CommandLine read() {
+    for (next_ = 1; next_ < argc_;) {
+      readOne(argv_[next_++]);
     }
-  };
-  bool help = false;
-  bool version = false;
-  bool record = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    // Help and version answer whatever else stands there.
+    if (help_ || version_) {
+      line_ = CommandLine{};
+      line_.action = help_ ? CommandLine::Action::PrintHelp : CommandLine::Action::PrintVersion;
+    } else if (record_ && line_.action != CommandLine::Action::UsageError) {
+      checkRecording();
+    }
+    return line_;
+  }
+
+ private:
+  void refuse(std::string problem) {
+    if (line_.action != CommandLine::Action::UsageError) {
+      line_.action = CommandLine::Action::UsageError;
+      line_.problem = std::move(problem);
+    }
+  }
+
+  void readOne(std::string_view arg) {
     if (arg == "--help" || arg == "-h") {
-      help = true;
-      continue;
+      help_ = true;
+    } else if (arg == "--version") {
+      version_ = true;
+    } else if (arg == "--record") {
+      readRecording();
+    } else if (arg == "--fullscreen") {
+      line_.fullScreen = true;
+    } else if (arg == "--pace" || arg.starts_with("--pace=")) {
+      readPace(arg);
+    } else if (arg.size() < 2 || arg[0] != '-') {
+      refuse(words_("意外的参数“%1”", {arg}));
+    } else {
+      readToolkitOption(arg);
     }
-    if (arg == "--version") {
-      version = true;
-      continue;
+  }
+
+  // --record FIGURE FILE
+  void readRecording() {
+    if (next_ + 1 >= argc_) {
+      refuse(words_("选项“--record”需要一个图形和一个文件"));
+      next_ = argc_;
+      return;
     }
-    if (arg == "--record") {
-      if (i + 2 >= argc) {
-        refuse(words("选项“--record”需要一个图形和一个文件"));
-        break;
+    const std::string_view figure = argv_[next_++];
+    line_.file = argv_[next_++];
+    if (record_) {
+      refuse(words_("选项“--record”给了两次：一次只录一个"));
+      return;
+    }
+    record_ = true;
+    if (const auto id = figureIdFromName(figure)) {
+      line_.figure = *id;
+    } else {
+      refuse(words_("--record 画 sketch、radiating 或 scanning，不画“%1”", {figure}));
+    }
+  }
+
+  // --pace OPS or --pace=OPS
+  void readPace(std::string_view arg) {
+    std::string_view value = arg.substr(std::min(arg.size(), std::string_view("--pace=").size()));
+    if (arg == "--pace") {
+      if (next_ >= argc_) {
+        refuse(words_("选项“%1”需要一个值", {arg}));
+        return;
       }
-      const std::string_view figure = argv[++i];
-      line.file = argv[++i];
-      if (record) {
-        refuse(words("选项“--record”给了两次：一次只录一个"));
-        continue;
-      }
-      record = true;
-      if (const auto id = figureIdFromName(figure)) {
-        line.figure = *id;
-      } else {
-        refuse(words("--record 画 sketch、radiating 或 scanning，不画“%1”", {figure}));
-      }
-      continue;
+      value = argv_[next_++];
     }
-    if (arg == "--fullscreen") {
-      line.fullScreen = true;
-      continue;
+    std::int64_t pace = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), pace);
+    if (error != std::errc() || end != value.data() + value.size() ||
+        !Session::isStartingPace(pace)) {
+      refuse(words_("--pace 要一个从 %1 到 %2 的整数，不是“%3”",
+                    {std::to_string(Session::kMinStartingPace),
+                     std::to_string(Session::kMaxStartingPace), value}));
+      return;
     }
-    if (arg == "--pace" || arg.starts_with("--pace=")) {
-      std::string_view value;
-      if (arg == "--pace") {
-        if (i + 1 >= argc) {
-          refuse(words("选项“%1”需要一个值", {arg}));
-          continue;
-        }
-        value = argv[++i];
-      } else {
-        value = arg.substr(std::string_view("--pace=").size());
-      }
-      std::int64_t pace = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), pace);
-      if (error != std::errc() || end != value.data() + value.size() ||
-          !Session::isStartingPace(pace)) {
-        refuse(words("--pace 要一个从 %1 到 %2 的整数，不是“%3”",
-                     {std::to_string(Session::kMinStartingPace),
-                      std::to_string(Session::kMaxStartingPace), value}));
-        continue;
-      }
-      line.opsPerSecond = pace;
-      continue;
-    }
-    if (arg.size() < 2 || arg[0] != '-') {
-      refuse(words("意外的参数“%1”", {arg}));
-      continue;
-    }
+    line_.opsPerSecond = pace;
+  }
+
+  // One of the toolkit's options, in a form the toolkit takes, with its
+  // value where it has one; anything else is refused.
+  void readToolkitOption(std::string_view arg) {
     std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
     const std::size_t equals = name.find('=');
     const bool valueGiven = equals != std::string_view::npos;
     name = name.substr(0, equals);
-    if (among(kToolkitOptionsWithValue, name) || among(kToolkitOptionsWithValueOrEquals, name)) {
-      if (valueGiven && !among(kToolkitOptionsWithValueOrEquals, name)) {
-        refuse(words("未知选项“%1”（工具包的值跟在空格后面：%2 %3）",
-                     {arg, arg.substr(0, arg.find('=')), arg.substr(arg.find('=') + 1)}));
-      } else if (!valueGiven) {
-        if (i + 1 >= argc) {
-          refuse(words("选项“%1”需要一个值", {arg}));
-        }
-        ++i;
+    if (!among(kToolkitOptionsWithValue, name) && !among(kToolkitOptionsWithValueOrEquals, name)) {
+      if (valueGiven || !among(kToolkitOptionsAlone, name)) {
+        refuse(words_("未知选项“%1”", {arg}));
       }
-    } else if (valueGiven || !among(kToolkitOptionsAlone, name)) {
-      refuse(words("未知选项“%1”", {arg}));
+    } else if (valueGiven && !among(kToolkitOptionsWithValueOrEquals, name)) {
+      refuse(words_("未知选项“%1”（工具包的值跟在空格后面：%2 %3）",
+                    {arg, arg.substr(0, arg.find('=')), arg.substr(arg.find('=') + 1)}));
+    } else if (!valueGiven) {
+      if (next_ >= argc_) {
+        refuse(words_("选项“%1”需要一个值", {arg}));
+      }
+      ++next_;
     }
   }
-  // Help and version answer whatever else stands there, as before.
-  if (help || version) {
-    line = CommandLine{};
-    line.action = help ? CommandLine::Action::PrintHelp : CommandLine::Action::PrintVersion;
-    return line;
-  }
-  if (!record || line.action == CommandLine::Action::UsageError) {
-    return line;
-  }
+
   // A recording has no window. Its pace is one the keys could set: slower,
-  // a figure would take days of frames.
-  if (line.fullScreen) {
-    refuse(words("--fullscreen 不能和 --record 一起用：录制没有窗口"));
-    return line;
-  }
-  if (line.opsPerSecond && *line.opsPerSecond < Session::kSlowestPace) {
-    refuse(words("和 --record 一起时，--pace 要一个从 %1 到 %2 的整数，不是“%3”",
+  // a figure would take days of frames. A file that cannot be written is
+  // no misspelt command line: it is said in one line, and the program
+  // fails.
+  void checkRecording() {
+    if (line_.fullScreen) {
+      refuse(words_("--fullscreen 不能和 --record 一起用：录制没有窗口"));
+      return;
+    }
+    if (line_.opsPerSecond && *line_.opsPerSecond < Session::kSlowestPace) {
+      refuse(
+          words_("和 --record 一起时，--pace 要一个从 %1 到 %2 的整数，不是“%3”",
                  {std::to_string(Session::kSlowestPace), std::to_string(Session::kMaxStartingPace),
-                  std::to_string(*line.opsPerSecond)}));
-    return line;
-  }
-  line.action = CommandLine::Action::Record;
-  // A file that cannot be written is no misspelt command line: it is said
-  // in one line, and the program fails.
-  if (line.file != "-") {
-    if (std::string problem = FileWriter::problemWith(line.file, words); !problem.empty()) {
-      line.action = CommandLine::Action::CannotWrite;
-      line.problem = std::move(problem);
+                  std::to_string(*line_.opsPerSecond)}));
+      return;
+    }
+    line_.action = CommandLine::Action::Record;
+    if (line_.file != "-") {
+      if (std::string problem = FileWriter::problemWith(line_.file, words_); !problem.empty()) {
+        line_.action = CommandLine::Action::CannotWrite;
+        line_.problem = std::move(problem);
+      }
     }
   }
-  return line;
+
+  int argc_;
+  const char* const* argv_;
+  const Words& words_;
+  int next_ = 1;
+  CommandLine line_;
+  bool help_ = false;
+  bool version_ = false;
+  bool record_ = false;
+};
+
+}  // namespace
+
+CommandLine readCommandLine(int argc, const char* const* argv, const Words& words) {
+  return Reader(argc, argv, words).read();
 }
 
 std::string usage(const Words& words) {

@@ -30,8 +30,18 @@ function keyName(event) {
     (event.key.length === 1 ? event.key.toUpperCase() : event.key);
 }
 
+// The extras as the page offers them: the menu with the page's own item,
+// the key list, the keys themselves, and the ways to the menu.
 function buildExtras() {
   extras = page.layout.extras.map((extra, index) => ({ ...extra, index }));
+  listExtras();
+  addGrowItem();
+  routeKeys();
+  openMenuOnAsking();
+}
+
+// Each extra in the menu, with its first key, and in the key list with all.
+function listExtras() {
   const menu = document.getElementById('menu');
   const table = document.getElementById('keys-table');
   for (const extra of extras) {
@@ -40,10 +50,9 @@ function buildExtras() {
     item.setAttribute('role', 'menuitem');
     const words = document.createElement('span');
     words.textContent = say(extra.text);
-    item.append(words);
     const key = document.createElement('kbd');
     key.textContent = extra.keys[0];
-    item.append(key);
+    item.append(words, key);
     item.addEventListener('click', () => {
       closeMenu();
       runExtra(extra);
@@ -53,8 +62,11 @@ function buildExtras() {
     row.insertCell().textContent = say(extra.text);
     row.insertCell().textContent = extra.keys.join(', ');
   }
-  // The page's own: the window grows to fit a large page, for as long as
-  // the page is open. Its described size is the default.
+}
+
+// The page's own: the window grows to fit a large page, for as long as
+// the page is open. Its described size is the default.
+function addGrowItem() {
   const grow = document.createElement('button');
   grow.type = 'button';
   grow.id = 'grow';
@@ -68,7 +80,11 @@ function buildExtras() {
     fitToScreen();
     checkRatio();
   });
-  menu.append(grow);
+  document.getElementById('menu').append(grow);
+}
+
+// A key of an extra runs it, wherever the focus is on the page.
+function routeKeys() {
   document.addEventListener('keydown', (event) => {
     const name = keyName(event);
     const extra = extras.find((e) => e.keys.includes(name));
@@ -90,13 +106,18 @@ function buildExtras() {
     closeMenu();
     runExtra(extra);
   });
+}
+
+// The ☰ button opens the menu, and so does a right click on the window (not
+// the browser's menu, whose "save image" would save the bare photograph); a
+// press anywhere else closes it.
+function openMenuOnAsking() {
+  const menu = document.getElementById('menu');
   const button = document.getElementById('menu-button');
   button.addEventListener('click', () => {
     const r = button.getBoundingClientRect();
     menu.hidden ? openMenu(r.right, r.bottom + 4, true) : closeMenu();
   });
-  // A right click on the window opens the same menu, not the browser's,
-  // whose "save image" would save the bare photograph.
   document.getElementById('window').addEventListener('contextmenu', (event) => {
     event.preventDefault();
     openMenu(event.clientX, event.clientY, false);
