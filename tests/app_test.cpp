@@ -328,9 +328,27 @@ TEST(WindowLanguage, EnglishForTheExtrasTheCaptionsAsDescribed) {
   EXPECT_EQ(described, QStringLiteral("Pen paused. A landscape photograph"));
   speakToolkitIn(Language::Chinese);
 
-  // And in Chinese, the same places.
+  // And in Chinese, the same places, the toolkit's texts too.
   Form1 chinese;
   EXPECT_EQ(chinese.actions().front()->text(), QString::fromUtf8("保存图片…"));
+  chinese.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chinese));
+  chinese.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&chinese));
+  QStringList chineseTexts;
+  {
+    const ModalGrabber save([&](QWidget& modal) {
+      chineseTexts << modal.windowTitle();
+      for (const QPushButton* button : modal.findChildren<QPushButton*>()) {
+        chineseTexts << button->text();
+      }
+    });
+    QTest::keyClick(&chinese, Qt::Key_S, Qt::ControlModifier);
+  }
+  EXPECT_TRUE(chineseTexts.contains(QString::fromUtf8("保存图片")))
+      << chineseTexts.join(',').toStdString();
+  EXPECT_TRUE(chineseTexts.contains(QString::fromUtf8("取消")))
+      << chineseTexts.join(',').toStdString();
 }
 
 TEST(WindowDescription, WindowSettings) {
