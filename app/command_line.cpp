@@ -175,11 +175,9 @@ class Reader {
       return;
     }
     line_.action = CommandLine::Action::Record;
-    if (line_.file != "-") {
-      if (std::string problem = FileWriter::problemWith(line_.file, words_); !problem.empty()) {
-        line_.action = CommandLine::Action::CannotWrite;
-        line_.problem = std::move(problem);
-      }
+    if (std::string problem = FileWriter::problemWith(line_.file, words_); !problem.empty()) {
+      line_.action = CommandLine::Action::CannotWrite;
+      line_.problem = std::move(problem);
     }
   }
 

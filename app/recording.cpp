@@ -1,11 +1,9 @@
 #include "app/recording.hpp"
 
-#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <QImage>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -65,25 +63,6 @@ int timestampOf(std::int64_t frame) {
                           kRecordingFramesPerSecond);
 }
 
-// The animation to standard output, for a pipe; never to a terminal, which
-// it would only garble.
-std::string writeToStandardOutput(std::string_view bytes, const Words& words) {
-  if (isatty(STDOUT_FILENO) != 0) {
-    return words("动画不会写到终端上：请给一个文件名，或者把它送进管道");
-  }
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written < 0) {
-      return std::string("cannot write to standard output: ") + std::strerror(errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsPerSecond,
@@ -93,10 +72,8 @@ std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsP
   Session::Options options;
   options.opsPerSecond = opsPerSecond;
   // A file that cannot be written is said before the figure is drawn.
-  if (file != "-") {
-    if (std::string problem = FileWriter::problemWith(file, words); !problem.empty()) {
-      return problem;
-    }
+  if (std::string problem = FileWriter::problemWith(file, words); !problem.empty()) {
+    return problem;
   }
   options.clock = [&now] { return now; };
   Form1 window(std::move(options));
@@ -137,8 +114,7 @@ std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsP
            WebPAnimEncoderGetError(encoder.get());
   }
   const std::string_view bytes(reinterpret_cast<const char*>(data.bytes), data.size);
-  std::string problem =
-      file == "-" ? writeToStandardOutput(bytes, words) : FileWriter::write(file, bytes, words);
+  std::string problem = FileWriter::write(file, bytes, words);
   WebPDataClear(&data);
   return problem;
 }

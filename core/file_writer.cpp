@@ -148,6 +148,14 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Why standard output is no place for the bytes, if it is not.
+std::string problemWithStandardOutput(const Words& words) {
+  if (isatty(STDOUT_FILENO) != 0) {
+    return words("动画不会写到终端上：请给一个文件名，或者把它送进管道");
+  }
+  return {};
+}
+
 // The new file beside a path's target, where its new contents are written
 // first; or why the path must not be written.
 struct Beside {
@@ -172,6 +180,9 @@ Beside makeBeside(const std::string& path, const Words& words) {
 }  // namespace
 
 std::string FileWriter::problemWith(const std::string& path, const Words& words) {
+  if (path == kStandardOutput) {
+    return problemWithStandardOutput(words);
+  }
   const Beside probe = makeBeside(path, words);
   if (probe.scratch.fd >= 0) {
     close(probe.scratch.fd);
@@ -181,6 +192,13 @@ std::string FileWriter::problemWith(const std::string& path, const Words& words)
 }
 
 std::string FileWriter::write(const std::string& path, std::string_view bytes, const Words& words) {
+  if (path == kStandardOutput) {
+    if (std::string problem = problemWithStandardOutput(words); !problem.empty()) {
+      return problem;
+    }
+    return writeAll(STDOUT_FILENO, bytes) ? std::string()
+                                          : failure(words("标准输出"), reason(errno, words), words);
+  }
   const Beside beside = makeBeside(path, words);
   if (!beside.problem.empty()) {
     return beside.problem;

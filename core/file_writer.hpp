@@ -11,7 +11,8 @@ namespace handdraw {
 // anything the user owns:
 //
 // - A path is a string of bytes, taken as it is: a name in any encoding is
-//   written under exactly that name.
+//   written under exactly that name. "-" is standard output, for a pipe,
+//   but never a terminal, which the bytes would only garble.
 // - A symbolic link is followed: the file it points to is replaced, and the
 //   link stays a link.
 // - Only a regular file is ever replaced. A folder, a named pipe, a device
@@ -29,6 +30,8 @@ namespace handdraw {
 // file), else in the operating system's own; or nothing.
 class FileWriter {
  public:
+  static constexpr std::string_view kStandardOutput = "-";
+
   // Whether `path` could be written: it is no special file, and a file can
   // be made in its folder. Asked before a long job (a recording) starts, so
   // that a doomed one is not begun.

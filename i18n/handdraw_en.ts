@@ -163,6 +163,10 @@
         <translation>it is not a regular file</translation>
     </message>
     <message>
+        <source>标准输出</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
         <source>动画不会写到终端上：请给一个文件名，或者把它送进管道</source>
         <translation>the animation is not written to a terminal: name a file, or send it to a pipe</translation>
     </message>

@@ -107,6 +107,17 @@ else
   echo "FAIL: no recording to a pipe: $(cat "$work/err")"
   failures=$((failures + 1))
 fi
+# Standard output that cannot take the animation (a full disk) is said so.
+if env -u DISPLAY "$exe" --pace 10000000 --record radiating - >/dev/full 2>"$work/err"; then
+  echo "FAIL: a recording to a full standard output reported success"
+  failures=$((failures + 1))
+elif grep -q '^handdraw: cannot write standard output: the disk is full$' "$work/err"; then
+  passes=$((passes + 1))
+else
+  echo "FAIL: a full standard output: $(cat "$work/err")"
+  failures=$((failures + 1))
+fi
+
 # --help and the messages follow the reader's language: Chinese, the
 # program's own, unless English comes first; the captions never change.
 language_case() {

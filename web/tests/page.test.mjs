@@ -579,6 +579,22 @@ describe('the extras', () => {
 });
 
 describe('what the page says of a save and a copy', () => {
+  // Presses Ctrl and a key, and reads what the page then says: shown under
+  // the window (and whether as trouble, and whether it takes room) and
+  // spoken.
+  async function sayingAfterCtrl(page, key) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => !document.getElementById('notice').hidden);
+    return page.evaluate(() => ({
+      shown: document.getElementById('notice').textContent,
+      trouble: document.getElementById('notice').classList.contains('failed'),
+      height: document.getElementById('notice').getBoundingClientRect().height,
+      spoken: document.getElementById('status').textContent,
+    }));
+  }
+
   test('a save says the picture was handed to the browser, visibly and to screen readers', async () => {
     const { page, problems } = await openPage(browser, testServer);
     if (chromium) {
@@ -586,15 +602,7 @@ describe('what the page says of a save and a copy', () => {
       const cdp = await page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'deny' });
     }
-    await page.keyboard.down('Control');
-    await page.keyboard.press('s');
-    await page.keyboard.up('Control');
-    await page.waitForFunction(() => !document.getElementById('notice').hidden);
-    const said = await page.evaluate(() => ({
-      shown: document.getElementById('notice').textContent,
-      height: document.getElementById('notice').getBoundingClientRect().height,
-      spoken: document.getElementById('status').textContent,
-    }));
+    const said = await sayingAfterCtrl(page, 's');
     assert.match(said.shown, /^图片已交给浏览器下载：模拟手工画图-\d{8}-\d{6}\.png$/);
     assert.ok(said.height > 0, 'the notice shows');
     assert.equal(said.spoken, said.shown);
@@ -607,16 +615,7 @@ describe('what the page says of a save and a copy', () => {
     const { page } = await openPage(browser, testServer);
     // Every permission denied, the clipboard's among them.
     await browser.defaultBrowserContext().overridePermissions(testServer.url.replace(/\/app\/$/, ''), []);
-    await page.keyboard.down('Control');
-    await page.keyboard.press('c');
-    await page.keyboard.up('Control');
-    await page.waitForFunction(() => !document.getElementById('notice').hidden);
-    const said = await page.evaluate(() => ({
-      shown: document.getElementById('notice').textContent,
-      trouble: document.getElementById('notice').classList.contains('failed'),
-      height: document.getElementById('notice').getBoundingClientRect().height,
-      spoken: document.getElementById('status').textContent,
-    }));
+    const said = await sayingAfterCtrl(page, 'c');
     assert.match(said.shown, /^图片没有复制：/);
     assert.ok(said.trouble && said.height > 0, JSON.stringify(said));
     assert.equal(said.spoken, said.shown);
