@@ -20,7 +20,7 @@ void CommandRunner::submit(Command command, Clock::time_point now) {
 }
 
 void CommandRunner::runWaiting(Clock::time_point now) {
-  while (!figure_ && !ended_ && !queue_.empty()) {
+  while (!figure_ && !ended_ && !held_ && !queue_.empty()) {
     const Command command = queue_.front();
     queue_.pop_front();
     history_.push_back(command);
@@ -52,13 +52,13 @@ void CommandRunner::carryOut(Command command, Clock::time_point now) {
 }
 
 void CommandRunner::advance(Clock::time_point now) {
-  if (figure_ && !paused_) {
+  if (figure_ && !paused_ && !held_) {
     advanceBy(std::max<std::int64_t>(pace_.due(now) - figure_->operations(), 0), now);
   }
 }
 
 std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point now) {
-  if (!figure_) {
+  if (!figure_ || held_) {
     return 0;
   }
   std::int64_t ran = 0;
@@ -91,6 +91,19 @@ void CommandRunner::setPaused(bool paused, Clock::time_point now) {
     pace_.start(now, figure_->operations());
   }
   paused_ = paused;
+}
+
+void CommandRunner::setHeld(bool held, Clock::time_point now) {
+  if (held == held_) {
+    return;
+  }
+  held_ = held;
+  if (!held_) {
+    if (figure_) {
+      pace_.start(now, figure_->operations());
+    }
+    runWaiting(now);
+  }
 }
 
 void CommandRunner::setOpsPerSecond(std::int64_t opsPerSecond, Clock::time_point now) {

@@ -67,6 +67,9 @@ class CommandRunner {
   // resuming it goes on where it stopped, at its pace.
   void setPaused(bool paused, Clock::time_point now);
   [[nodiscard]] bool paused() const { return paused_; }
+  // A held runner runs nothing at all, not even a waiting command, until it
+  // is let go; then the figure under way goes on at its pace.
+  void setHeld(bool held, Clock::time_point now);
 
   // Ends the program with an error that did not come from a command (the
   // drawing layer's memory could not be had): nothing more runs.
@@ -84,6 +87,7 @@ class CommandRunner {
   std::vector<Command> history_;
   bool ended_ = false;
   bool paused_ = false;
+  bool held_ = false;
   std::optional<RuntimeError> error_;
 };
 

@@ -1,6 +1,7 @@
 #include "core/session.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -31,13 +32,21 @@ Session::Session(Options options)
       words_(options_.language),
       layer_(0, 0),
       wrapped_(options_.wrapLayer ? options_.wrapLayer(layer_) : nullptr),
-      runner_(wrapped_ ? *wrapped_ : static_cast<Surface&>(layer_), options_.figures) {
+      timeline_(wrapped_ ? *wrapped_ : static_cast<Surface&>(layer_), layer_),
+      runner_(timeline_,
+              [this](FigureId id) {
+                timeline_.beginFigure(id);
+                return options_.figures(id);
+              }),
+      idleSince_(options_.clock()) {
   runner_.setOpsPerSecond(options_.opsPerSecond, options_.clock());
 }
 
 void Session::fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, double ratio,
                         AtNewRatio atNewRatio) {
   const LayerSize size = layerSizeFor(deviceWidth, deviceHeight, ratio);
+  const PixelRect before{0, 0, layer_.width(), layer_.height()};
+  const double ratioBefore = layer_.ratio();
   try {
     if (ratio != layer_.ratio()) {
       if (atNewRatio == AtNewRatio::KeepDrawings) {
@@ -54,12 +63,20 @@ void Session::fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, dou
       runner_.fail(RuntimeError::of(RuntimeError::kOutOfMemory));
     }
   }
+  if (before != PixelRect{0, 0, layer_.width(), layer_.height()} || ratioBefore != layer_.ratio()) {
+    timeline_.layerChanged();
+  }
 }
 
-void Session::pixelsLost(const PixelRect& region) { layer_.erase(region); }
+void Session::pixelsLost(const PixelRect& region) {
+  layer_.erase(region);
+  timeline_.layerChanged();
+}
 
 Session::Change Session::press(Command command) {
   if (command == Command::Exit) {
+    // The program ends after the figure under way, not after a replay.
+    showMoment(timeline_.end());
     setPaused(false);
   }
   runner_.submit(command, options_.clock());
@@ -73,11 +90,116 @@ Session::Change Session::press(Command command) {
 }
 
 Session::Change Session::frame() {
-  runner_.advance(options_.clock());
+  const Clock::time_point now = options_.clock();
+  if (timeline_.behind()) {
+    if (!paused()) {
+      showMoment(replayPace_.due(now));
+    }
+  } else {
+    runner_.advance(now);
+  }
+  if (!runner_.drawing()) {
+    timeline_.endFigure();
+  }
+  loopStep(now);
   return takeChange();
 }
 
-void Session::drawNow(std::int64_t operations) { runner_.advanceBy(operations, options_.clock()); }
+void Session::drawNow(std::int64_t operations) {
+  if (timeline_.behind()) {
+    // Through the timeline first, to the end of the figure shown.
+    const std::int64_t shown = timeline_.shown();
+    const std::int64_t room = timeline_.figureStartAfter(shown) - shown;
+    showMoment(shown + std::min(operations, room));
+    if (timeline_.behind() || operations <= room) {
+      return;
+    }
+    operations -= room;
+  }
+  runner_.advanceBy(operations, options_.clock());
+  if (!runner_.drawing()) {
+    timeline_.endFigure();
+  }
+}
+
+void Session::showMoment(std::int64_t moment) {
+  timeline_.show(moment);
+  runner_.setHeld(timeline_.behind(), options_.clock());
+}
+
+void Session::setPaused(bool paused) {
+  const Clock::time_point now = options_.clock();
+  runner_.setPaused(paused, now);
+  if (!paused) {
+    replayPace_ = PenPace(opsPerSecond());
+    replayPace_.start(now, timeline_.shown());
+  }
+}
+
+Session::Change Session::seek(std::int64_t moment) {
+  if (runner_.ended()) {
+    return takeChange();
+  }
+  setPaused(true);
+  showMoment(moment);
+  Change change = takeChange();
+  change.announcement = timelineAnnouncement();
+  return change;
+}
+
+std::int64_t Session::secondOfDrawing() const {
+  return opsPerSecond() > 0 ? opsPerSecond() : PenPace::kOpsPerSecond;
+}
+
+Session::Change Session::setLooping(bool on, bool atOnce) {
+  looping_ = on;
+  loopRunning_ = false;
+  const Clock::time_point now = options_.clock();
+  idleSince_ = atOnce ? now - kLoopIdle : now;
+  if (on) {
+    loopStep(now);
+  }
+  Change change = takeChange();
+  change.announcement = words_(on ? "循环播放：开" : "循环播放：关");
+  return change;
+}
+
+bool Session::viewerActs() {
+  idleSince_ = options_.clock();
+  if (!loopRunning_) {
+    return false;
+  }
+  loopRunning_ = false;
+  if (drawing()) {
+    setPaused(true);  // the picture stays as it is
+  }
+  return true;
+}
+
+std::optional<Session::Clock::duration> Session::wakeIn() const {
+  if (!looping_ || state() != State::Idle) {
+    return std::nullopt;
+  }
+  return std::max<Clock::duration>(idleSince_ + kLoopIdle - options_.clock(),
+                                   Clock::duration::zero());
+}
+
+void Session::loopStep(Clock::time_point now) {
+  // Idle as the shell was last told: idle since then.
+  if (!looping_ || state() != State::Idle || shown_ != State::Idle ||
+      now - idleSince_ < kLoopIdle) {
+    return;
+  }
+  // The sun first: a screensaver shows colour at once.
+  static constexpr std::array<FigureId, 3> kLoopOrder = {FigureId::Radiating, FigureId::Scanning,
+                                                         FigureId::Sketch};
+  showMoment(timeline_.end());
+  setPaused(false);
+  loopRunning_ = true;
+  runner_.submit(Command::Clear, now);
+  runner_.submit(commandDrawing(kLoopOrder[loopNext_]), now);
+  loopNext_ = (loopNext_ + 1) % kLoopOrder.size();
+}
 
 Session::Change Session::takeChange() {
   Change change;
@@ -85,6 +207,9 @@ Session::Change Session::takeChange() {
   const State now = state();
   if (now != shown_) {
     change.announcement = announcement(shown_, now);
+    if (now == State::Idle) {
+      idleSince_ = options_.clock();
+    }
     shown_ = now;
     change.state = now;
   }
@@ -93,12 +218,16 @@ Session::Change Session::takeChange() {
 
 void Session::setOpsPerSecond(std::int64_t opsPerSecond) {
   runner_.setOpsPerSecond(opsPerSecond, options_.clock());
+  replayPace_ = PenPace(opsPerSecond);
+  replayPace_.start(options_.clock(), timeline_.shown());
 }
 
 bool Session::carriedOutByShell(ui::Extra extra) {
   switch (extra) {
     case ui::Extra::Save:
+    case ui::Extra::SaveAnimation:
     case ui::Extra::Copy:
+    case ui::Extra::TimelineBar:
     case ui::Extra::FullScreen:
     case ui::Extra::Keys:
       return true;
@@ -142,8 +271,28 @@ Session::Change Session::run(ui::Extra extra) {
       drawNow(pace > 0 ? std::max<std::int64_t>(pace / 60, 1)
                        : std::numeric_limits<std::int64_t>::max());
       break;
+    case ui::Extra::SeekBack:
+      return seek(timeline_.shown() - secondOfDrawing());
+    case ui::Extra::SeekForward:
+      return seek(timeline_.shown() + secondOfDrawing());
+    case ui::Extra::PreviousFigure:
+      return seek(timeline_.figureStartBefore(timeline_.shown()));
+    case ui::Extra::NextFigure:
+      return seek(timeline_.figureStartAfter(timeline_.shown()));
+    case ui::Extra::TimelineStart:
+      return seek(0);
+    case ui::Extra::Replay:
+      if (timeline_.end() > 0) {
+        seek(0);
+        setPaused(false);
+      }
+      break;
+    case ui::Extra::Loop:
+      return setLooping(!looping_);
     case ui::Extra::Save:
+    case ui::Extra::SaveAnimation:
     case ui::Extra::Copy:
+    case ui::Extra::TimelineBar:
     case ui::Extra::FullScreen:
     case ui::Extra::Keys:
       break;  // the shell's
@@ -159,7 +308,8 @@ Session::State Session::state() const {
   if (runner_.ended()) {
     return runner_.error() ? State::EndedByError : State::Ended;
   }
-  return runner_.busy() ? State::Busy : State::Idle;
+  // The pen going through the timeline again draws as a figure does.
+  return runner_.busy() || (timeline_.behind() && !paused()) ? State::Busy : State::Idle;
 }
 
 std::vector<FigureId> Session::figuresShown() const {
@@ -211,6 +361,15 @@ std::string Session::announcement(State from, State to) const {
 
 std::string Session::pauseAnnouncement() const {
   return words_(paused() ? "画笔暂停" : "画笔继续");
+}
+
+std::string Session::timelineAnnouncement() const {
+  const auto seconds = [this](std::int64_t moment) {
+    const std::int64_t tenths = moment * 10 / secondOfDrawing();
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+  };
+  return words_("时间轴：第 %1 秒，共 %2 秒",
+                {seconds(timeline_.shown()), seconds(timeline_.end())});
 }
 
 std::string Session::paceAnnouncement() const {

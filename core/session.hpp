@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "core/command_runner.hpp"
 #include "core/commands.hpp"
+#include "core/timeline.hpp"
 #include "core/window_description.hpp"
 #include "core/words.hpp"
 #include "surface/raster_surface.hpp"
@@ -109,18 +112,53 @@ class Session {
   // - Pause pauses the pen or lets it go on; a paused pen draws nothing by
   //   the clock. Step draws one display frame's worth. Exit lifts the pause,
   //   so it never waits forever.
+  //
+  // The timeline: the drawing since the last clear, any moment of which can
+  // be shown again (see seek).
+  // - SeekBack and SeekForward seek a second of drawing at the pace;
+  //   PreviousFigure and NextFigure to where a figure begins; TimelineStart
+  //   to the start.
+  // - Replay draws the whole timeline again from its start, at the pace.
+  // - Loop turns the loop on or off (see setLooping).
   Change run(ui::Extra extra);
   static bool carriedOutByShell(ui::Extra extra);
   static constexpr std::int64_t kSlowestPace = PenPace::kOpsPerSecond / 8;
   static constexpr std::int64_t kFastestPace = PenPace::kOpsPerSecond * 64;
   [[nodiscard]] bool paused() const { return runner_.paused(); }
 
+  // Shows a moment of the timeline (operations since the last clear, held
+  // within what has been drawn) exactly as it was drawn, and pauses the pen
+  // there; P plays on from it. What the pen draws stays as it was: it goes
+  // on through the rest of the timeline first, then the figure under way,
+  // then the commands waiting, in order. Commands pressed meanwhile wait.
+  Change seek(std::int64_t moment);
+  [[nodiscard]] const Timeline& timeline() const { return timeline_; }
+  // A second of drawing, in operations: at the pen's pace, or the described
+  // one where the pen has none.
+  [[nodiscard]] std::int64_t secondOfDrawing() const;
+
+  // The loop: while it is on, once the program has been idle for kLoopIdle
+  // (nothing to draw, no click or key), it clears and draws the next of the
+  // three figures, and holds each finished picture as long. A click or a
+  // key ends a run of the loop and leaves the picture as it is (see
+  // viewerActs); the next begins after kLoopIdle again. `atOnce` begins the
+  // first run now, as a screensaver does.
+  static constexpr std::chrono::seconds kLoopIdle{5};
+  Change setLooping(bool on, bool atOnce = false);
+  [[nodiscard]] bool looping() const { return looping_; }
+  // A click or a key of the viewer's, before the shell carries it out: true
+  // when it ended a run of the loop, and is used up by that.
+  bool viewerActs();
+  // While nothing needs display frames: how long until the session wants a
+  // frame (the loop's next figure), or nothing.
+  [[nodiscard]] std::optional<Clock::duration> wakeIn() const;
+
   [[nodiscard]] State state() const;
   // A figure is being drawn.
   [[nodiscard]] bool drawing() const { return runner_.drawing(); }
   // The shell asks for display frames only while this holds: the pen draws
   // and is not paused. An idle or paused program costs no frames.
-  [[nodiscard]] bool framesNeeded() const { return drawing() && !paused(); }
+  [[nodiscard]] bool framesNeeded() const { return (drawing() || timeline_.behind()) && !paused(); }
   [[nodiscard]] const RasterSurface& layer() const { return layer_; }
   // The commands carried out so far, in order.
   [[nodiscard]] const std::vector<Command>& history() const { return runner_.history(); }
@@ -156,7 +194,13 @@ class Session {
   // Draws up to this many operations of the figure under way now, whatever
   // the pace.
   void drawNow(std::int64_t operations);
-  void setPaused(bool paused) { runner_.setPaused(paused, options_.clock()); }
+  void setPaused(bool paused);
+  // Shows a moment on the layer; the runner waits while the layer shows
+  // one before the end.
+  void showMoment(std::int64_t moment);
+  // Starts the loop's next figure when its time has come.
+  void loopStep(Clock::time_point now);
+  [[nodiscard]] std::string timelineAnnouncement() const;
   // What screen readers are told when the pen pauses or goes on, and of
   // its pace.
   [[nodiscard]] std::string pauseAnnouncement() const;
@@ -169,11 +213,18 @@ class Session {
   Words words_;
   RasterSurface layer_;
   std::unique_ptr<Surface> wrapped_;
+  Timeline timeline_;
   CommandRunner runner_;
+  PenPace replayPace_;  // the pen going through the timeline again
   [[nodiscard]] std::string announcement(State from, State to) const;
 
   State shown_ = State::Idle;  // the state the shell was last told
   PixelRect resized_;          // the layer was made anew: show all of it
+
+  bool looping_ = false;
+  bool loopRunning_ = false;       // the loop drew or holds this picture
+  std::size_t loopNext_ = 0;       // the figure the loop draws next
+  Clock::time_point idleSince_{};  // the last click, key or figure's end
 };
 
 }  // namespace handdraw

@@ -84,6 +84,7 @@ constexpr WindowSize wholeWindowSize() {
 // key (the browser keeps F11), it has keys of its own.
 enum class Extra {
   Save,
+  SaveAnimation,
   Copy,
   Faster,
   Slower,
@@ -92,6 +93,14 @@ enum class Extra {
   DropWaiting,
   Pause,
   Step,
+  SeekBack,
+  SeekForward,
+  PreviousFigure,
+  NextFigure,
+  TimelineStart,
+  Replay,
+  TimelineBar,
+  Loop,
   FullScreen,
   Keys
 };
@@ -104,8 +113,9 @@ struct ExtraCommand {
   std::array<std::string_view, 3> pageKeys;  // where the page's differ
 };
 
-constexpr std::array<ExtraCommand, 11> kExtras = {{
+constexpr std::array<ExtraCommand, 20> kExtras = {{
     {Extra::Save, "save", "保存图片…", {"Ctrl+S"}, {}},
+    {Extra::SaveAnimation, "saveAnimation", "保存动画…", {"Ctrl+Shift+S"}, {}},
     {Extra::Copy, "copy", "复制图片", {"Ctrl+C"}, {}},
     {Extra::Faster, "faster", "加快画笔", {"+", "=", "Num++"}, {}},
     {Extra::Slower, "slower", "减慢画笔", {"-", "Num+-"}, {}},
@@ -114,6 +124,14 @@ constexpr std::array<ExtraCommand, 11> kExtras = {{
     {Extra::DropWaiting, "dropWaiting", "取消等待的命令", {"Esc"}, {}},
     {Extra::Pause, "pause", "暂停 / 继续", {"P", "Pause"}, {}},
     {Extra::Step, "step", "单步", {"."}, {}},
+    {Extra::SeekBack, "seekBack", "后退一秒", {"Left"}, {}},
+    {Extra::SeekForward, "seekForward", "前进一秒", {"Right"}, {}},
+    {Extra::PreviousFigure, "previousFigure", "上一个图形", {"Shift+Left"}, {}},
+    {Extra::NextFigure, "nextFigure", "下一个图形", {"Shift+Right"}, {}},
+    {Extra::TimelineStart, "timelineStart", "回到开头", {"Home"}, {}},
+    {Extra::Replay, "replay", "重放", {"R"}, {}},
+    {Extra::TimelineBar, "timelineBar", "时间轴", {"T"}, {}},
+    {Extra::Loop, "loop", "循环播放", {"L"}, {}},
     {Extra::FullScreen, "fullScreen", "全屏", {"F11"}, {"F"}},
     {Extra::Keys, "keys", "按键说明", {"F1", "?"}, {}},
 }};

@@ -13,6 +13,10 @@
         <translation>Save picture…</translation>
     </message>
     <message>
+        <source>保存动画…</source>
+        <translation>Save animation…</translation>
+    </message>
+    <message>
         <source>复制图片</source>
         <translation>Copy picture</translation>
     </message>
@@ -45,6 +49,38 @@
         <translation>Step</translation>
     </message>
     <message>
+        <source>后退一秒</source>
+        <translation>Back a second</translation>
+    </message>
+    <message>
+        <source>前进一秒</source>
+        <translation>Forward a second</translation>
+    </message>
+    <message>
+        <source>上一个图形</source>
+        <translation>Previous figure</translation>
+    </message>
+    <message>
+        <source>下一个图形</source>
+        <translation>Next figure</translation>
+    </message>
+    <message>
+        <source>回到开头</source>
+        <translation>To the start</translation>
+    </message>
+    <message>
+        <source>重放</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>时间轴</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>循环播放</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
         <source>全屏</source>
         <translation>Full screen</translation>
     </message>
@@ -74,6 +110,18 @@
     <message>
         <source>画笔继续</source>
         <translation>Pen going on</translation>
+    </message>
+    <message>
+        <source>时间轴：第 %1 秒，共 %2 秒</source>
+        <translation>Timeline: %1 s of %2 s</translation>
+    </message>
+    <message>
+        <source>循环播放：开</source>
+        <translation>Loop on</translation>
+    </message>
+    <message>
+        <source>循环播放：关</source>
+        <translation>Loop off</translation>
     </message>
     <message>
         <source>画笔速度：每秒 %1 点</source>

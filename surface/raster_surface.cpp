@@ -174,6 +174,55 @@ void RasterSurface::erase(const PixelRect& rect) {
   fillRect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kUntouched);
 }
 
+RasterSnapshot RasterSurface::snapshot() const {
+  RasterSnapshot s;
+  s.width_ = width_;
+  s.height_ = height_;
+  s.ratio_ = ratio_;
+  s.penWidth_ = penWidth_;
+  for (std::size_t i = 0; i < pixels_.size();) {
+    std::size_t j = i + 1;
+    while (j < pixels_.size() && pixels_[j] == pixels_[i]) {
+      ++j;
+    }
+    s.values_.push_back(pixels_[i]);
+    s.lengths_.push_back(static_cast<std::uint32_t>(j - i));
+    i = j;
+  }
+  s.values_.shrink_to_fit();
+  s.lengths_.shrink_to_fit();
+  return s;
+}
+
+RasterSnapshot RasterSurface::untouched(std::int16_t penWidth) const {
+  RasterSnapshot s;
+  s.width_ = width_;
+  s.height_ = height_;
+  s.ratio_ = ratio_;
+  s.penWidth_ = penWidth;
+  if (!pixels_.empty()) {
+    s.values_ = {kUntouched};
+    s.lengths_ = {static_cast<std::uint32_t>(pixels_.size())};
+  }
+  return s;
+}
+
+bool RasterSurface::restore(const RasterSnapshot& snapshot) {
+  if (snapshot.width_ != width_ || snapshot.height_ != height_ || snapshot.ratio_ != ratio_) {
+    return false;
+  }
+  auto at = pixels_.begin();
+  for (std::size_t i = 0; i < snapshot.values_.size(); ++i) {
+    at = std::fill_n(at, snapshot.lengths_[i], snapshot.values_[i]);
+  }
+  if (snapshot.penWidth_ != penWidth_) {
+    penWidth_ = snapshot.penWidth_;
+    dot_ = dotShape(devicePen());
+  }
+  markDirty(0, 0, width_, height_);
+  return true;
+}
+
 std::optional<Colour> RasterSurface::colourAt(std::int32_t x, std::int32_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "surface/colour.hpp"
 #include "surface/pixel_rules.hpp"
+#include "surface/raster_snapshot.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
 
@@ -76,6 +77,16 @@ class RasterSurface final : public Surface {
   // Forgets the drawings in one region, as the window system does when it
   // discards the window's pixels there.
   void erase(const PixelRect& rect);
+
+  // The pixels and the pen as they are now.
+  [[nodiscard]] RasterSnapshot snapshot() const;
+  // This surface's size and ratio untouched, with the given pen: what a
+  // snapshot taken right after Cls would keep.
+  [[nodiscard]] RasterSnapshot untouched(std::int16_t penWidth) const;
+  // Puts back what a snapshot kept, pen width included, and marks the whole
+  // area changed. A snapshot of another size or ratio does not fit: false,
+  // and nothing changes.
+  bool restore(const RasterSnapshot& snapshot);
 
   [[nodiscard]] std::int32_t width() const { return width_; }
   [[nodiscard]] std::int32_t height() const { return height_; }

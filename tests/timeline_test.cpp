@@ -1,0 +1,379 @@
+// The drawing as a timeline: any moment shown again equals the picture drawn
+// from scratch up to it, seeking never changes what the commands draw, the
+// keys land where they say, memory stays bounded, and the loop costs no
+// frames while it waits.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "core/session.hpp"
+#include "figures/figures.hpp"
+#include "figures/op_stream.hpp"
+#include "surface/raster_surface.hpp"
+
+namespace handdraw {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TestClock {
+  Session::Clock::time_point now = Session::Clock::time_point{} + 1h;
+  std::function<Session::Clock::time_point()> reader() {
+    return [this] { return now; };
+  }
+};
+
+// The operations of each figure, counted by running it.
+std::int64_t lengthOf(FigureId id) {
+  RasterSurface scratch(1, 1);
+  return makeFigure(id).run(scratch);
+}
+
+// The reference: a fresh layer, the figures run on it one after another,
+// straight from their code, until `moment` operations have been made.
+class FromScratch {
+ public:
+  FromScratch(std::vector<FigureId> figures, std::int32_t width, std::int32_t height, double ratio)
+      : figures_(std::move(figures)), layer_(width, height, ratio) {}
+
+  // Goes on to a later moment.
+  void drawTo(std::int64_t moment) {
+    while (made_ < moment && next_ <= figures_.size()) {
+      if (!figure_ || figure_->finished()) {
+        if (next_ == figures_.size()) {
+          return;
+        }
+        figure_.emplace(makeFigure(figures_[next_++]));
+      }
+      made_ += figure_->run(layer_, moment - made_);
+    }
+  }
+  [[nodiscard]] const RasterSurface& layer() const { return layer_; }
+
+ private:
+  std::vector<FigureId> figures_;
+  RasterSurface layer_;
+  std::optional<Figure> figure_;
+  std::size_t next_ = 0;
+  std::int64_t made_ = 0;
+};
+
+bool samePixels(const RasterSurface& a, const RasterSurface& b) {
+  return a.width() == b.width() && a.height() == b.height() &&
+         std::memcmp(
+             a.bits(), b.bits(),
+             static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height()) * 4) == 0;
+}
+
+const std::vector<FigureId> kAllThree = {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning};
+
+// A session at a ratio, its window large enough for the figures' reach,
+// with the given figures drawn to their end.
+void drawAll(Session& session, const std::vector<FigureId>& figures, double ratio) {
+  session.fitWindow(static_cast<std::int32_t>(820 * ratio), static_cast<std::int32_t>(560 * ratio),
+                    ratio);
+  for (const FigureId id : figures) {
+    session.press(commandDrawing(id));
+    session.run(ui::Extra::Finish);
+  }
+}
+
+TEST(Timeline, AnyMomentShownEqualsThePictureDrawnFromScratch) {
+  const std::int64_t sketch = lengthOf(FigureId::Sketch);
+  const std::int64_t radiating = lengthOf(FigureId::Radiating);
+  const std::int64_t scanning = lengthOf(FigureId::Scanning);
+  const std::int64_t end = sketch + radiating + scanning;
+  // The start, inside each figure, each figure's end, and past the end; in
+  // an order that seeks back as well as on.
+  const std::int64_t moments[] = {0,
+                                  1,
+                                  sketch / 3,
+                                  sketch,
+                                  sketch + radiating / 2,
+                                  sketch + 1,
+                                  sketch + radiating,
+                                  sketch + radiating + 70001,
+                                  end - 1,
+                                  end,
+                                  end + 5000,
+                                  sketch - 1,
+                                  sketch + radiating + scanning / 2};
+  for (const double ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    Session session(Session::Options{.opsPerSecond = 0});
+    drawAll(session, kAllThree, ratio);
+    ASSERT_EQ(session.timeline().end(), end);
+    for (const std::int64_t moment : moments) {
+      SCOPED_TRACE(moment);
+      session.seek(moment);
+      FromScratch reference(kAllThree, session.layer().width(), session.layer().height(), ratio);
+      reference.drawTo(moment);
+      EXPECT_EQ(session.timeline().shown(), std::min(moment, end));
+      EXPECT_TRUE(samePixels(session.layer(), reference.layer()));
+    }
+  }
+}
+
+TEST(Timeline, DrawingsTheWindowSystemLostComeBackOnASeek) {
+  Session session(Session::Options{.opsPerSecond = 0});
+  drawAll(session, {FigureId::Radiating}, 1.0);
+  session.pixelsLost({0, 0, 800, 550});
+  ASSERT_EQ(session.layer().drawnPixelCount(), 0);
+  session.seek(session.timeline().end());
+  FromScratch reference({FigureId::Radiating}, 800, 550, 1.0);
+  reference.drawTo(session.timeline().end());
+  EXPECT_TRUE(samePixels(session.layer(), reference.layer()));
+  // At a new ratio too: drawn again at the new one.
+  session.fitWindow(1640, 1120, 2.0);
+  session.seek(session.timeline().end());
+  FromScratch sharp({FigureId::Radiating}, 1600, 1100, 2.0);
+  sharp.drawTo(session.timeline().end());
+  EXPECT_TRUE(samePixels(session.layer(), sharp.layer()));
+}
+
+TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
+  // Every frame of the play after a seek shows the picture drawn from
+  // scratch to the moment shown, the commands pressed meanwhile run after
+  // the figure under way, in order, and the end is as without the seek.
+  TestClock clock;
+  Session session(Session::Options{.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Sketch);
+  for (int i = 0; i < 60; ++i) {  // a second: about half the sketch
+    clock.now += 16ms;
+    session.frame();
+  }
+  const std::int64_t reached = session.timeline().end();
+  ASSERT_GT(reached, 100000);
+  session.seek(reached / 4);
+  EXPECT_TRUE(session.paused());
+  EXPECT_FALSE(session.framesNeeded());
+  // Pressed while an earlier moment is shown: they wait.
+  session.press(Command::Radiating);
+  session.press(Command::Scanning);
+  clock.now += 2s;
+  session.frame();
+  EXPECT_EQ(session.timeline().shown(), reached / 4);
+  EXPECT_EQ(session.history().size(), 1U);
+
+  session.run(ui::Extra::Pause);  // plays on
+  ASSERT_TRUE(session.framesNeeded());
+  FromScratch reference({FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}, 800, 550, 1.0);
+  std::int64_t last = 0;
+  int frames = 0;
+  for (; session.framesNeeded() && frames < 100000; ++frames) {
+    clock.now += 16ms;
+    session.frame();
+    const std::int64_t shown = session.timeline().shown();
+    ASSERT_GE(shown, last);  // never back, never a jump past the pace
+    last = shown;
+    if (frames % 25 == 0 || !session.framesNeeded()) {
+      reference.drawTo(shown);
+      ASSERT_TRUE(samePixels(session.layer(), reference.layer())) << "frame " << frames;
+    }
+  }
+  EXPECT_EQ(session.history(),
+            (std::vector<Command>{Command::Sketch, Command::Radiating, Command::Scanning}));
+  EXPECT_EQ(session.timeline().end(), lengthOf(FigureId::Sketch) + lengthOf(FigureId::Radiating) +
+                                          lengthOf(FigureId::Scanning));
+  // At the pace: 1.85 million operations at 150000 a second, 16 ms frames,
+  // less the three quarters of a second already drawn before the seek.
+  EXPECT_NEAR(frames * 0.016, 1.85e6 / 150000 - 0.25 * reached / 150000.0, 0.5);
+}
+
+TEST(Timeline, KeysLandWhereTheySay) {
+  TestClock clock;
+  Session session(Session::Options{.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  const std::int64_t sketch = lengthOf(FigureId::Sketch);
+  const std::int64_t radiating = lengthOf(FigureId::Radiating);
+  session.press(Command::Sketch);
+  session.run(ui::Extra::Finish);
+  session.press(Command::Radiating);
+  session.run(ui::Extra::Finish);
+  const std::int64_t end = sketch + radiating;
+  struct Step {
+    ui::Extra key;
+    std::int64_t lands;
+  };
+  const Step steps[] = {
+      {ui::Extra::SeekBack, end - 150000}, {ui::Extra::SeekBack, end - 300000},
+      {ui::Extra::PreviousFigure, sketch},  // the figure it is in
+      {ui::Extra::PreviousFigure, 0},       // at a start: the one before
+      {ui::Extra::PreviousFigure, 0},      {ui::Extra::SeekBack, 0},
+      {ui::Extra::SeekForward, 150000},    {ui::Extra::NextFigure, sketch},
+      {ui::Extra::NextFigure, end},        {ui::Extra::SeekForward, end},
+      {ui::Extra::TimelineStart, 0},       {ui::Extra::Step, 2500},  // a frame's worth at the pace
+      {ui::Extra::Finish, sketch},
+  };
+  for (const Step& step : steps) {
+    session.run(step.key);
+    EXPECT_EQ(session.timeline().shown(), step.lands) << static_cast<int>(step.key);
+  }
+  // A second is a second at the pace the pen has.
+  session.run(ui::Extra::Faster);
+  session.run(ui::Extra::SeekForward);
+  EXPECT_EQ(session.timeline().shown(), sketch + 300000);
+  // Each seek says where the timeline is.
+  session.run(ui::Extra::DescribedPace);
+  EXPECT_EQ(session.run(ui::Extra::TimelineStart).announcement, "时间轴：第 0.0 秒，共 4.4 秒");
+
+  // Replay: from the start, at the pace, to the end.
+  session.run(ui::Extra::Replay);
+  EXPECT_FALSE(session.paused());
+  EXPECT_EQ(session.state(), Session::State::Busy);
+  int frames = 0;
+  for (; session.framesNeeded() && frames < 10000; ++frames) {
+    clock.now += 16ms;
+    session.frame();
+  }
+  EXPECT_EQ(session.timeline().shown(), end);
+  EXPECT_NEAR(frames * 0.016, static_cast<double>(end) / 150000, 0.1);
+  EXPECT_EQ(session.state(), Session::State::Idle);
+}
+
+TEST(Timeline, MemoryStaysBoundedHoweverLongTheRun) {
+  Session session(Session::Options{.opsPerSecond = 0});
+  drawAll(session, kAllThree, 1.0);
+  const std::size_t three = session.timeline().bytes();
+  EXPECT_LE(three, std::size_t{32} << 20);
+  // The same figures over and over, never cleared: the operations are kept
+  // once, the kept layers within their bound.
+  for (int round = 0; round < 6; ++round) {
+    drawAll(session, kAllThree, 1.0);
+  }
+  EXPECT_EQ(session.timeline().end(),
+            7 * (lengthOf(FigureId::Sketch) + lengthOf(FigureId::Radiating) +
+                 lengthOf(FigureId::Scanning)));
+  EXPECT_LE(session.timeline().bytes(), three + Timeline::kKeptBytes);
+  // Still exact, deep in.
+  const std::int64_t moment = session.timeline().end() - 12345;
+  session.seek(moment);
+  std::vector<FigureId> figures;
+  for (int round = 0; round < 7; ++round) {
+    figures.insert(figures.end(), kAllThree.begin(), kAllThree.end());
+  }
+  FromScratch reference(figures, 800, 550, 1.0);
+  reference.drawTo(moment);
+  EXPECT_TRUE(samePixels(session.layer(), reference.layer()));
+  // Clear lets all of it go but the operations. (Pressed at an earlier
+  // moment it would wait for the pen to reach the end.)
+  session.seek(session.timeline().end());
+  const std::size_t before = session.timeline().bytes();
+  session.press(Command::Clear);
+  EXPECT_EQ(session.timeline().end(), 0);
+  EXPECT_LT(session.timeline().bytes(), before);
+}
+
+TEST(Timeline, OperationsAreKeptAsTheFiguresMadeThem) {
+  // Every operation of every figure, kept and read back, is the operation
+  // the figure made, bit for bit.
+  for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
+    struct Keeper final : Surface {
+      OpStream stream;
+      std::vector<DrawOp> made;
+      Status keep(const DrawOp& o) {
+        stream.append(o);
+        made.push_back(o);
+        return kOk;
+      }
+      Status DrawWidth(std::int16_t w) override { return keep(op::DrawWidth(w)); }
+      Status PSet(std::int16_t f, float x, float y, Colour c) override {
+        return keep({.kind = OpKind::PSet, .flags = f, .x = x, .y = y, .colour = c});
+      }
+      Status Line(std::int16_t f, float x1, float y1, float x2, float y2, Colour c) override {
+        return keep(
+            {.kind = OpKind::Line, .flags = f, .x = x1, .y = y1, .x2 = x2, .y2 = y2, .colour = c});
+      }
+      Status Circle(std::int16_t f, float x, float y, float r, Colour c, float /*s*/, float /*e*/,
+                    float /*a*/) override {
+        return keep({.kind = OpKind::Circle, .flags = f, .x = x, .y = y, .radius = r, .colour = c});
+      }
+      Status Cls() override { return kOk; }
+    } keeper;
+    makeFigure(id).run(keeper);
+    ASSERT_EQ(keeper.stream.size(), static_cast<std::int64_t>(keeper.made.size()));
+    for (std::size_t i = 0; i < keeper.made.size(); ++i) {
+      ASSERT_EQ(keeper.stream.at(static_cast<std::int64_t>(i)), keeper.made[i]) << i;
+    }
+    // About 9 bytes an operation.
+    keeper.stream.close();
+    EXPECT_LT(keeper.stream.bytes(), keeper.made.size() * 10);
+  }
+}
+
+TEST(Loop, WaitsWithoutFramesDrawsTheFiguresInTurnAndStopsAtTheFirstClickOrKey) {
+  TestClock clock;
+  Session session(Session::Options{.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.setLooping(true);
+  // Idle: no frames, one wake-up after the idle time.
+  EXPECT_FALSE(session.framesNeeded());
+  ASSERT_TRUE(session.wakeIn().has_value());
+  EXPECT_EQ(*session.wakeIn(), Session::kLoopIdle);
+  clock.now += 2s;
+  session.viewerActs();  // a key: the wait starts over
+  EXPECT_EQ(*session.wakeIn(), Session::kLoopIdle);
+  clock.now += Session::kLoopIdle;
+  session.frame();
+  std::vector<Command> expected = {Command::Clear, Command::Radiating};
+  EXPECT_EQ(session.history(), expected);
+  EXPECT_TRUE(session.framesNeeded());
+  // Each figure drawn, held, then the next, with nothing between.
+  for (const Command next : {Command::Scanning, Command::Sketch, Command::Radiating}) {
+    int frames = 0;
+    while (session.framesNeeded() && ++frames < 100000) {
+      clock.now += 16ms;
+      session.frame();
+    }
+    EXPECT_EQ(*session.wakeIn(), Session::kLoopIdle);
+    clock.now += Session::kLoopIdle - 1ms;
+    session.frame();
+    EXPECT_EQ(session.history().size(), expected.size());  // still held
+    clock.now += 1ms;
+    session.frame();
+    expected.insert(expected.end(), {Command::Clear, next});
+    EXPECT_EQ(session.history(), expected);
+  }
+  // A click mid-figure ends the run and leaves the picture as it is; it is
+  // used up. The next click is the viewer's own.
+  clock.now += 100ms;
+  session.frame();
+  const std::int64_t drawn = session.timeline().end();
+  EXPECT_TRUE(session.viewerActs());
+  EXPECT_FALSE(session.framesNeeded());
+  clock.now += 10s;
+  session.frame();
+  EXPECT_EQ(session.timeline().end(), drawn);
+  EXPECT_FALSE(session.viewerActs());
+  // Turned off, nothing more.
+  session.run(ui::Extra::Pause);
+  session.setLooping(false);
+  while (session.framesNeeded()) {
+    clock.now += 16ms;
+    session.frame();
+  }
+  EXPECT_FALSE(session.wakeIn().has_value());
+}
+
+TEST(Loop, AScreensaverBeginsAtOnceWithTheSun) {
+  TestClock clock;
+  Session session(Session::Options{.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.setLooping(true, true);
+  EXPECT_EQ(session.history(), (std::vector<Command>{Command::Clear, Command::Radiating}));
+  clock.now += 16ms;
+  session.frame();
+  EXPECT_EQ(session.layer().colourAt(533, 67), QBColor(12));  // the sun's red core
+}
+
+}  // namespace
+}  // namespace handdraw
