@@ -63,6 +63,14 @@ class Reader {
       line_.action = help_ ? CommandLine::Action::PrintHelp : CommandLine::Action::PrintVersion;
     } else if (record_ && line_.action != CommandLine::Action::UsageError) {
       checkRecording();
+    } else if (saver_ && line_.action != CommandLine::Action::UsageError) {
+      // A screensaver draws the loop, at the described pace, into a window
+      // it does not own.
+      if (line_.fullScreen || line_.opsPerSecond) {
+        refuse(words_("--root 和 --window-id 不能和 --fullscreen 或 --pace 一起用"));
+      } else {
+        line_.action = CommandLine::Action::Screensaver;
+      }
     }
     return line_;
   }
@@ -84,6 +92,11 @@ class Reader {
       readRecording();
     } else if (arg == "--fullscreen") {
       line_.fullScreen = true;
+    } else if (arg == "--loop") {
+      line_.loop = true;
+    } else if (arg == "--root" || arg == "-root" || arg == "--window-id" || arg == "-window-id" ||
+               arg.starts_with("--window-id=")) {
+      readScreensaver(arg);
     } else if (arg == "--pace" || arg.starts_with("--pace=")) {
       readPace(arg);
     } else if (arg.size() < 2 || arg[0] != '-') {
@@ -112,6 +125,42 @@ class Reader {
     } else {
       refuse(words_("--record 画 sketch、radiating 或 scanning，不画“%1”", {figure}));
     }
+  }
+
+  // --root, or --window-id ID (decimal, or hexadecimal after 0x, as
+  // xwininfo writes it)
+  void readScreensaver(std::string_view arg) {
+    if (saver_) {
+      refuse(words_("--root 和 --window-id 只能给一个，而且只给一次"));
+      return;
+    }
+    saver_ = true;
+    if (arg == "--root" || arg == "-root") {
+      return;  // also in the spelling of XScreenSaver's own programs
+    }
+    std::string_view value =
+        arg.substr(std::min(arg.size(), std::string_view("--window-id=").size()));
+    if (arg == "--window-id" || arg == "-window-id") {
+      if (next_ >= argc_) {
+        refuse(words_("选项“%1”需要一个值", {arg}));
+        return;
+      }
+      value = argv_[next_++];
+    }
+    int base = 10;
+    std::string_view digits = value;
+    if (digits.starts_with("0x") || digits.starts_with("0X")) {
+      digits.remove_prefix(2);
+      base = 16;
+    }
+    std::uint32_t id = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), id, base);
+    if (error != std::errc() || end != digits.data() + digits.size() || id == 0 || digits.empty()) {
+      refuse(words_("--window-id 要一个窗口号（如 0x2a00007），不是“%1”", {value}));
+      return;
+    }
+    line_.windowId = id;
   }
 
   // --pace OPS or --pace=OPS
@@ -167,6 +216,10 @@ class Reader {
       refuse(words_("--fullscreen 不能和 --record 一起用：录制没有窗口"));
       return;
     }
+    if (line_.loop || saver_) {
+      refuse(words_("--record 不能和 --loop、--root 或 --window-id 一起用"));
+      return;
+    }
     if (line_.opsPerSecond && *line_.opsPerSecond < Session::kSlowestPace) {
       refuse(
           words_("和 --record 一起时，--pace 要一个从 %1 到 %2 的整数，不是“%3”",
@@ -189,6 +242,7 @@ class Reader {
   bool help_ = false;
   bool version_ = false;
   bool record_ = false;
+  bool saver_ = false;
 };
 
 }  // namespace

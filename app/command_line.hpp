@@ -16,7 +16,15 @@ struct CommandLine {
   // UsageError is a misspelt command line (status 2, with the usage);
   // CannotWrite a recording's file that cannot be written (status 1, one
   // line).
-  enum class Action { OpenWindow, PrintHelp, PrintVersion, Record, UsageError, CannotWrite };
+  enum class Action {
+    OpenWindow,
+    PrintHelp,
+    PrintVersion,
+    Record,
+    Screensaver,
+    UsageError,
+    CannotWrite
+  };
   Action action = Action::OpenWindow;
   // With UsageError and CannotWrite: what is wrong, naming the argument.
   std::string problem;
@@ -24,6 +32,11 @@ struct CommandLine {
   std::optional<std::int64_t> opsPerSecond;
   // --fullscreen: the window opens full screen.
   bool fullScreen = false;
+  // --loop: the loop is on from the start.
+  bool loop = false;
+  // --root or --window-id ID (Screensaver): the X11 window to draw into;
+  // nothing for --root.
+  std::optional<std::uint32_t> windowId;
   // --record FIGURE FILE: the figure to record, and where: a file name as
   // its bytes stand, or - for standard output.
   FigureId figure = FigureId::Sketch;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -18,6 +19,7 @@
 #include "app/caption_widgets.hpp"
 #include "app/picture_files.hpp"
 #include "app/qt_text.hpp"
+#include "app/timeline_bar.hpp"
 #include "app/viewer_actions.hpp"
 #include "app/x11_watch.hpp"
 #include "core/window_description.hpp"
@@ -75,6 +77,16 @@ Form1::Form1(Session::Options options, QWidget* parent)
   addControls();
   ViewerActions::addTo(
       *this, [this](ui::Extra extra) { run(extra); }, session_.words());
+  timelineBar_ =
+      new TimelineBar(this, [this](std::int64_t moment) { follow(session_.seek(moment)); });
+  timelineBar_->setAccessibleName(qstr(session_.words()("时间轴")));
+  timelineBar_->hide();
+  pointerMoved_.setSingleShot(true);
+  pointerMoved_.setInterval(3000);
+  connect(&pointerMoved_, &QTimer::timeout, this, &Form1::placeTimelineBar);
+  wakeTimer_.setSingleShot(true);
+  connect(&wakeTimer_, &QTimer::timeout, this, &Form1::frame);
+  qApp->installEventFilter(this);
   fitLayer();
   frameTimer_.setTimerType(Qt::PreciseTimer);
   frameTimer_.setInterval(16);  // about one display frame
@@ -154,6 +166,15 @@ void Form1::follow(const Session::Change& change) {
   if (const bool needed = session_.framesNeeded(); needed != frameTimer_.isActive()) {
     needed ? frameTimer_.start() : frameTimer_.stop();
   }
+  // Idle in the loop: one timer to its next figure, no frames.
+  if (const auto wake = session_.wakeIn(); wake && !frameTimer_.isActive()) {
+    wakeTimer_.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*wake).count()));
+  } else {
+    wakeTimer_.stop();
+  }
+  if (timelineBar_->isVisible()) {
+    timelineBar_->follow(session_.timeline());
+  }
   if (change.state || !change.announcement.empty()) {
     tellAssistiveTools(change.announcement);
   }
@@ -218,6 +239,13 @@ void Form1::run(ui::Extra extra) {
     case ui::Extra::Keys:
       ViewerActions::showKeyList(*this, session_.words());
       return;
+    case ui::Extra::SaveAnimation:
+      PictureFiles::saveAnimation(*this, session_.figuresShown(), session_.words());
+      return;
+    case ui::Extra::TimelineBar:
+      timelineBarAsked_ = !timelineBarAsked_;
+      placeTimelineBar();
+      return;
     case ui::Extra::DropWaiting:
       // Esc leaves full screen before it drops anything.
       if (isFullScreen()) {
@@ -275,6 +303,56 @@ void Form1::fitLayer() {
   follow(session_.takeChange());
 }
 
+void Form1::placeTimelineBar() {
+  const bool shown = timelineBarAsked_ || (isFullScreen() && pointerMoved_.isActive());
+  timelineBar_->setGeometry(0, height() - TimelineBar::kHeightPixels, width(),
+                            TimelineBar::kHeightPixels);
+  timelineBar_->follow(session_.timeline());
+  timelineBar_->setVisible(shown);
+  timelineBar_->raise();
+}
+
+void Form1::startLoop() { follow(session_.setLooping(true)); }
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) {
+    return false;
+  }
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // A key meets the shortcuts first: one that ends the loop is taken
+      // from them, and its key press too.
+      if (session_.viewerActs()) {
+        follow(session_.takeChange());
+        swallowKey_ = true;
+        event->accept();
+        return true;
+      }
+      return false;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+      if (std::exchange(swallowKey_, false) && event->type() == QEvent::KeyPress) {
+        return true;
+      }
+      if (session_.viewerActs()) {
+        follow(session_.takeChange());
+        return true;  // it ended the loop, and that is all it does
+      }
+      return false;
+    case QEvent::MouseMove:
+      if (isFullScreen()) {
+        pointerMoved_.start();
+        if (!timelineBar_->isVisible()) {
+          placeTimelineBar();
+        }
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 void Form1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), toQColor(ui::kBackColour));
@@ -304,6 +382,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
   // What falls outside a smaller window is gone for good; what stays
   // visible keeps its drawings.
   fitLayer();
+  placeTimelineBar();
   QWidget::resizeEvent(event);
 }
 

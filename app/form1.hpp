@@ -13,6 +13,7 @@ class QPaintEvent;
 
 namespace handdraw {
 
+class TimelineBar;
 class X11Watch;
 
 // The program's only window: the photograph on dark green, three labels and
@@ -44,6 +45,9 @@ class Form1 : public QWidget {
   // One display frame: draws what the pen's pace allows by now and shows it.
   void frame();
 
+  // The loop (see Session::setLooping), as --loop starts it.
+  void startLoop();
+
   // The picture as the window shows it at this moment, without the buttons:
   // the ground, the photograph, the labels and the drawings, over the
   // figures' whole reach at the drawing layer's device resolution.
@@ -58,6 +62,9 @@ class Form1 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Clicks and keys end a run of the loop before anything else sees them;
+  // in full screen, the pointer moving shows the timeline bar a while.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Builds the labels and buttons from the window description.
@@ -73,6 +80,9 @@ class Form1 : public QWidget {
   // Fits the drawing layer and the photograph to the window's size and
   // device pixel ratio.
   void fitLayer();
+  // The timeline bar shows while asked for, or a while after the pointer
+  // moved in full screen.
+  void placeTimelineBar();
   // The one way the program ends: at once with a status, or after the
   // run-time error's report.
   void endProgram();
@@ -82,6 +92,11 @@ class Form1 : public QWidget {
   QImage photo_;       // at its natural size
   QImage photoShown_;  // in device pixels, smoothly scaled
   QTimer frameTimer_;
+  QTimer wakeTimer_;  // the loop's next figure, with no frames meanwhile
+  TimelineBar* timelineBar_ = nullptr;
+  bool timelineBarAsked_ = false;
+  bool swallowKey_ = false;  // the key that ended the loop
+  QTimer pointerMoved_;      // full screen: the bar shows while this runs
   bool ending_ = false;
   std::unique_ptr<X11Watch> watch_;
 };

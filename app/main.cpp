@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/recording.hpp"
 #include "app/toolkit_language.hpp"
 #include "core/words.hpp"
+#include "saver/screensaver.hpp"
 
 namespace {
 
@@ -89,6 +91,12 @@ int main(int argc, char** argv) {
       // Drawn off screen: no display is needed, and none is used.
       qputenv("QT_QPA_PLATFORM", "offscreen");
       break;
+    case handdraw::CommandLine::Action::Screensaver:
+      // Another program's X11 window; XScreenSaver ends its display
+      // programs with SIGTERM, which is no failure.
+      qputenv("QT_QPA_PLATFORM", "xcb");
+      std::signal(SIGTERM, [](int /*signal*/) { std::_Exit(0); });
+      break;
     case handdraw::CommandLine::Action::OpenWindow:
       break;
   }
@@ -101,8 +109,8 @@ int main(int argc, char** argv) {
   handdraw::speakToolkitIn(words.language());
 
   if (line.action == handdraw::CommandLine::Action::Record) {
-    if (const std::string problem = handdraw::recordFigure(
-            line.figure, line.file, line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
+    if (const std::string problem = handdraw::recordFigures(
+            {line.figure}, line.file, line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
             words);
         !problem.empty()) {
       std::fprintf(stderr, "handdraw: %s\n", problem.c_str());
@@ -111,9 +119,29 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (line.action == handdraw::CommandLine::Action::Screensaver) {
+    const auto target = handdraw::Screensaver::targetWindow(line.windowId);
+    if (!target) {
+      std::fprintf(stderr, "handdraw: %s\n",
+                   words("XSCREENSAVER_WINDOW 不是窗口号：“%1”",
+                         {qgetenv("XSCREENSAVER_WINDOW").toStdString()})
+                       .c_str());
+      return 1;
+    }
+    handdraw::Screensaver saver(*target, words.language());
+    if (const std::string problem = saver.start(); !problem.empty()) {
+      std::fprintf(stderr, "handdraw: %s\n", problem.c_str());
+      return 1;
+    }
+    return QApplication::exec();
+  }
+
   handdraw::Form1 window(
       {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
        .language = words.language()});
   line.fullScreen ? window.showFullScreen() : window.show();
+  if (line.loop) {
+    window.startLoop();
+  }
   return QApplication::exec();
 }

@@ -12,9 +12,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/qt_text.hpp"
+#include "app/recording.hpp"
 #include "core/file_writer.hpp"
 #include "core/session.hpp"
 
@@ -46,29 +50,59 @@ std::string fileNameBytes(const QString& path) {
   return found;
 }
 
-}  // namespace
-
-void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& words) {
+// The save dialog, in the user's pictures folder, offering the session's
+// name for now with the given ending: the file the user picked, by its
+// bytes, or nothing when the dialog was cancelled.
+std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
+                                    const QString& filter, std::string_view ending) {
   const QDateTime now = QDateTime::currentDateTime();
-  const QString name =
-      qstr(Session::pictureName(now.date().year(), now.date().month(), now.date().day(),
-                                now.time().hour(), now.time().minute(), now.time().second()));
+  const QString name = qstr(Session::pictureName(now.date().year(), now.date().month(),
+                                                 now.date().day(), now.time().hour(),
+                                                 now.time().minute(), now.time().second(), ending));
   QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (!QDir(folder).exists()) {
     folder = QDir::homePath();
   }
-  QFileDialog dialog(&parent, qstr(words("保存图片")), QDir(folder).filePath(name),
-                     QStringLiteral("PNG (*.png)"));
+  QFileDialog dialog(&parent, qstr(title), QDir(folder).filePath(name), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  // A name typed without an ending is a PNG all the same.
-  dialog.setDefaultSuffix(QStringLiteral("png"));
+  // A name typed without an ending gets the file's own.
+  dialog.setDefaultSuffix(qstr(ending));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return fileNameBytes(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace
+
+void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& words) {
+  const auto path = askWhere(parent, words("保存图片"), QStringLiteral("PNG (*.png)"), "png");
+  if (!path) {
     return;  // cancelled: nothing changes
   }
-  const QString path = dialog.selectedFiles().constFirst();
-  if (const QString problem = write(picture, fileNameBytes(path), words); !problem.isEmpty()) {
+  if (const QString problem = write(picture, *path, words); !problem.isEmpty()) {
     QMessageBox::warning(&parent, qstr(Session::programName()),
                          qstr(words("图片没有保存：%1", {problem.toStdString()})));
+  }
+}
+
+void PictureFiles::saveAnimation(QWidget& parent, const std::vector<FigureId>& figures,
+                                 const Words& words) {
+  const QString title = qstr(Session::programName());
+  if (figures.empty()) {
+    QMessageBox::information(&parent, title, qstr(words("时间轴是空的：先画一个图形")));
+    return;
+  }
+  const auto path = askWhere(parent, words("保存动画"), qstr(words("WebP 动画 (*.webp)")), "webp");
+  if (!path) {
+    return;
+  }
+  // Recording takes a few seconds a figure.
+  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  const std::string problem = recordFigures(figures, *path, PenPace::kOpsPerSecond, words);
+  QGuiApplication::restoreOverrideCursor();
+  if (!problem.empty()) {
+    QMessageBox::warning(&parent, title, qstr(words("动画没有保存：%1", {problem})));
   }
 }
 

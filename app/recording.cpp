@@ -65,8 +65,8 @@ int timestampOf(std::int64_t frame) {
 
 }  // namespace
 
-std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsPerSecond,
-                         const Words& words) {
+std::string recordFigures(const std::vector<FigureId>& figures, const std::string& file,
+                          std::int64_t opsPerSecond, const Words& words) {
   using namespace std::chrono;
   Session::Clock::time_point now{};
   Session::Options options;
@@ -77,6 +77,8 @@ std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsP
   }
   options.clock = [&now] { return now; };
   Form1 window(std::move(options));
+  // Drawn off screen, in the window's own painting, whatever the platform.
+  window.setAttribute(Qt::WA_DontShowOnScreen);
   window.resize(820, 560);
   window.show();
   const QImage first = window.picture();
@@ -91,7 +93,9 @@ std::string recordFigure(FigureId id, const std::string& file, std::int64_t opsP
     return "out of memory";
   }
 
-  window.press(commandDrawing(id));
+  for (const FigureId id : figures) {
+    window.press(commandDrawing(id));
+  }
   std::int64_t frame = 0;
   if (!addFrame(encoder.get(), window.picture(), timestampOf(frame))) {
     return "the first frame could not be encoded";

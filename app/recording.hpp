@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/pen_pace.hpp"
 #include "core/words.hpp"
@@ -13,16 +14,17 @@ namespace handdraw {
 // its described pace.
 constexpr int kRecordingFramesPerSecond = 30;
 
-// Writes an animated WebP of a figure being drawn over the photograph, as
-// the window shows it: from the moment its button is pressed, one frame
-// every 1/30 s of the pen at `opsPerSecond`, until the figure is finished.
+// Writes an animated WebP of figures being drawn over the photograph, one
+// after another, as the window shows them: from the moment the first one's
+// button is pressed, one frame every 1/30 s of the pen at `opsPerSecond`,
+// until the last is finished. A timeline is recorded by its figures.
 // Every frame is the window's picture (Form1::picture) at that moment,
 // losslessly, so the last one equals the picture saved after the figure.
 // `file` is written as FileWriter writes, or "-" is standard output.
 // Needs a QApplication; draws no window on any display. Returns what went
 // wrong, or nothing.
-std::string recordFigure(FigureId id, const std::string& file,
-                         std::int64_t opsPerSecond = PenPace::kOpsPerSecond,
-                         const Words& words = Words());
+std::string recordFigures(const std::vector<FigureId>& figures, const std::string& file,
+                          std::int64_t opsPerSecond = PenPace::kOpsPerSecond,
+                          const Words& words = Words());
 
 }  // namespace handdraw

@@ -376,11 +376,12 @@ std::string Session::paceAnnouncement() const {
   return words_("画笔速度：每秒 %1 点", {std::to_string(opsPerSecond())});
 }
 
-std::string Session::pictureName(int year, int month, int day, int hour, int minute, int second) {
+std::string Session::pictureName(int year, int month, int day, int hour, int minute, int second,
+                                 std::string_view ending) {
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d.png", year, month, day, hour,
-                minute, second);
-  return programName() + stamp;
+  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d.", year, month, day, hour, minute,
+                second);
+  return programName() + stamp + std::string(ending);
 }
 
 std::string Session::programName() {

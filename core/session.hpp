@@ -168,6 +168,9 @@ class Session {
   // The program's words in the session's language, for the shells' own
   // texts too.
   [[nodiscard]] const Words& words() const { return words_; }
+  // The figures drawn since the last clear, the one under way included, in
+  // the order they were drawn: what the timeline holds.
+  [[nodiscard]] std::vector<FigureId> figuresShown() const;
   // Operations the figure under way has made so far; -1 when none runs.
   [[nodiscard]] std::int64_t figureOperations() const { return runner_.figureOperations(); }
 
@@ -179,8 +182,9 @@ class Session {
   [[nodiscard]] std::string errorMessage() const;
 
   // The name a saved picture is offered under, for the local time it was
-  // taken: 模拟手工画图-20261213-153000.png.
-  static std::string pictureName(int year, int month, int day, int hour, int minute, int second);
+  // taken: 模拟手工画图-20261213-153000.png (or another ending).
+  static std::string pictureName(int year, int month, int day, int hour, int minute, int second,
+                                 std::string_view ending = "png");
 
   // The paces a user may start the pen at (--pace, ?pace=), in operations a
   // second: whether this one is among them.
@@ -205,9 +209,6 @@ class Session {
   // its pace.
   [[nodiscard]] std::string pauseAnnouncement() const;
   [[nodiscard]] std::string paceAnnouncement() const;
-  // The figures drawn since the last clear, the one under way included, in
-  // the order they were drawn: what the layer shows.
-  [[nodiscard]] std::vector<FigureId> figuresShown() const;
 
   Options options_;
   Words words_;

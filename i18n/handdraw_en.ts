@@ -167,6 +167,22 @@
         <translation>The picture was not saved: %1</translation>
     </message>
     <message>
+        <source>动画没有保存：%1</source>
+        <translation>The animation was not saved: %1</translation>
+    </message>
+    <message>
+        <source>时间轴是空的：先画一个图形</source>
+        <translation>The timeline is empty: draw a figure first</translation>
+    </message>
+    <message>
+        <source>保存动画</source>
+        <translation>Save animation</translation>
+    </message>
+    <message>
+        <source>WebP 动画 (*.webp)</source>
+        <translation>WebP animation (*.webp)</translation>
+    </message>
+    <message>
         <source>无法写入 %1：%2</source>
         <translation>cannot write %1: %2</translation>
     </message>
@@ -315,9 +331,42 @@
 </context>
 <context>
     <name>commandLine</name>
+    <message>
+        <source>--root 和 --window-id 只能给一个，而且只给一次</source>
+        <translation>give one of --root and --window-id, once</translation>
+    </message>
+    <message>
+        <source>--window-id 要一个窗口号（如 0x2a00007），不是“%1”</source>
+        <translation>--window-id takes a window number (such as 0x2a00007), not '%1'</translation>
+    </message>
+    <message>
+        <source>--root 和 --window-id 不能和 --fullscreen 或 --pace 一起用</source>
+        <translation>--root and --window-id do not go with --fullscreen or --pace</translation>
+    </message>
+    <message>
+        <source>--record 不能和 --loop、--root 或 --window-id 一起用</source>
+        <translation>--record does not go with --loop, --root or --window-id</translation>
+    </message>
+    <message>
+        <source>XSCREENSAVER_WINDOW 不是窗口号：“%1”</source>
+        <translation>XSCREENSAVER_WINDOW is no window number: '%1'</translation>
+    </message>
+    <message>
+        <source>屏幕保护只在 X11 上画</source>
+        <translation>the screensaver draws on X11 only</translation>
+    </message>
+    <message>
+        <source>没有窗口 0x%1</source>
+        <translation>there is no window 0x%1</translation>
+    </message>
+    <message>
+        <source>窗口的颜色深度是 %1，只能画在 24 或 32 位的窗口上</source>
+        <translation>the window is %1 bits deep; only 24 and 32 bits can be drawn in</translation>
+    </message>
     <message id="usage">
-        <source>用法：handdraw [--pace 速度] [--fullscreen] [工具包选项...]
+        <source>用法：handdraw [--pace 速度] [--fullscreen] [--loop] [工具包选项...]
       handdraw [--pace 速度] --record 图形 文件
+      handdraw --root | --window-id 窗口号
       handdraw --help | --version
 
 打开“%1”的窗口：三个按钮在一张照片上一点一点地画出一幅
@@ -326,10 +375,16 @@
   --pace 速度    开始时画笔的速度，每秒的画图操作数
                  （%2 到 %3；不给时是 %4）
   --fullscreen   全屏打开窗口
+  --loop         空闲几秒后依次清除并画出三个图形，每画完一个停几秒，
+                 直到单击或按键；和 --fullscreen 一起是展台
   --record 图形 文件
                  把 图形（sketch、radiating 或 scanning）按画笔速度
                  （--pace 从 %5 起）画出来的过程写成动画 WebP，每秒
                  30 帧，写到 文件，给 - 时写到标准输出；不需要显示器
+  --root         屏幕保护：在 XSCREENSAVER_WINDOW（没有时在根窗口）里
+                 画循环，收到 SIGTERM 时以状态 0 结束
+  --window-id 窗口号
+                 同上，画在给定的 X11 窗口里（如 0x2a00007）
   --help         显示这个用法并退出
   --version      显示版本并退出
 
@@ -338,8 +393,9 @@
 Qt 工具包自己的选项按它接受的形式使用（-platform 名称、-display
 显示器……）。见 handdraw(1)。
 </source>
-        <translation>usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]
+        <translation>usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]
        handdraw [--pace OPS] --record FIGURE FILE
+       handdraw --root | --window-id ID
        handdraw --help | --version
 
 Opens the window of %1: a photograph over which three buttons draw
@@ -348,11 +404,19 @@ a sketch and two suns point by point; 清除 clears, 退出 ends the program.
   --pace OPS    the pen's pace at start, in drawing operations a second
                 (%2 to %3; %4 unless given)
   --fullscreen  open the window full screen
+  --loop        after a few seconds idle, clear and draw the three figures
+                in turn, holding each a few seconds, until a click or a
+                key; with --fullscreen, a kiosk
   --record FIGURE FILE
                 write an animated WebP of FIGURE (sketch, radiating or
                 scanning) being drawn at the pen's pace (--pace from
                 %5 on), 30 frames a second, to FILE, or to standard
                 output for -; needs no display
+  --root        screensaver: draw the loop into XSCREENSAVER_WINDOW (or
+                the root window where it is not set); SIGTERM ends it
+                with status 0
+  --window-id ID
+                the same, into the given X11 window (such as 0x2a00007)
   --help        print this usage and exit
   --version     print the version and exit
 

@@ -41,6 +41,7 @@
 #include "app/form1.hpp"
 #include "app/picture_files.hpp"
 #include "app/recording.hpp"
+#include "app/timeline_bar.hpp"
 #include "app/toolkit_language.hpp"
 #include "core/window_description.hpp"
 #include "figures/figures.hpp"
@@ -754,7 +755,7 @@ TEST_F(WindowExtras, EachStepTellsScreenReadersTheWordsBothFacesSay) {
 TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithItsKeys) {
   EXPECT_EQ(window.contextMenuPolicy(), Qt::ActionsContextMenu);
   const QList<QAction*> actions = window.actions();
-  EXPECT_EQ(actions.size(), 11);
+  EXPECT_EQ(actions.size(), 20);
   const testing::MessageBoxAnswerer answerer;
   key(Qt::Key_F1);
   for (const QAction* action : actions) {
@@ -930,7 +931,7 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
        }},
       {"record", "RIFF",
        [&](const std::string& path) {
-         return recordFigure(FigureId::Radiating, path, 10'000'000, english);
+         return recordFigures({FigureId::Radiating}, path, 10'000'000, english);
        }},
   };
   const mode_t umaskNow = umask(0);
@@ -1088,7 +1089,7 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
 TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePicture) {
   const QTemporaryDir folder;
   const std::string file = folder.filePath(QStringLiteral("radiating.webp")).toStdString();
-  ASSERT_EQ(recordFigure(FigureId::Radiating, file), "");
+  ASSERT_EQ(recordFigures({FigureId::Radiating}, file), "");
 
   QFile in(QString::fromStdString(file));
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -1136,6 +1137,90 @@ TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePictu
   ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(window); }, 20000));
   EXPECT_EQ(last.convertToFormat(QImage::Format_RGB32),
             window.picture().convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace
+}  // namespace handdraw
+
+namespace handdraw {
+namespace {
+
+// The timeline in the window: hidden unless asked for, seeking by keys and
+// by the bar, the loop ended by the first click, the animation saved.
+TEST_F(WindowExtras, TheTimelineBarShowsWhenAskedAndSeeksWhereItIsPressed) {
+  auto* bar = window.findChild<TimelineBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isVisible());  // the window as described
+  click(window, "CmdWsyg");
+  key(Qt::Key_End);
+  const std::int64_t end = window.session().timeline().end();
+  key(Qt::Key_T);
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->geometry(), QRect(0, window.height() - TimelineBar::kHeightPixels, window.width(),
+                                   TimelineBar::kHeightPixels));
+  // A drag: many moves, one seek, to where the pointer ends.
+  QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() / 4, 6));
+  for (int x = bar->width() / 2 - 100; x <= bar->width() / 2; x += 2) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 6), bar->mapToGlobal(QPointF(x, 6)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+  }
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 6));
+  QTest::qWait(20);
+  const std::int64_t half =
+      std::llround(static_cast<double>(bar->width() / 2) / bar->width() * static_cast<double>(end));
+  EXPECT_EQ(window.session().timeline().shown(), half);
+  EXPECT_TRUE(window.session().paused());
+  // Keys: home, a second on, the figure's end.
+  key(Qt::Key_Home);
+  EXPECT_EQ(window.session().timeline().shown(), 0);
+  EXPECT_EQ(window.session().layer().drawnPixelCount(), 0);
+  key(Qt::Key_Right);
+  EXPECT_EQ(window.session().timeline().shown(), 150000);
+  key(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(window.session().timeline().shown(), end);
+  key(Qt::Key_T);
+  EXPECT_FALSE(bar->isVisible());
+}
+
+TEST(WindowLoop, TheFirstClickEndsTheLoopAndIsNotAButtonsClick) {
+  Form1 window;
+  window.resize(820, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.startLoop();
+  // Waiting: no frames until the idle time is up.
+  QTest::qWait(100);
+  EXPECT_TRUE(window.session().history().empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.session().history().empty(); }, 8000));
+  ASSERT_EQ(window.session().history(), (std::vector<Command>{Command::Clear, Command::Radiating}));
+  QTest::qWait(200);
+  click(window, "CmdSmyg");
+  EXPECT_EQ(window.session().history().size(), 2U);  // used up by the loop
+  EXPECT_TRUE(window.session().paused());
+  const std::int64_t drawn = window.session().timeline().end();
+  QTest::qWait(200);
+  EXPECT_EQ(window.session().timeline().end(), drawn);  // left as it is
+}
+
+TEST_F(WindowExtras, CtrlShiftSSavesTheTimelineAsTheRecorderRecordsIt) {
+  click(window, "CmdWsyg");
+  key(Qt::Key_End);
+  const QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("sun.webp"));
+  {
+    const FileDialogAnswerer answerer(file);
+    key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(answerer.proposed().endsWith(QStringLiteral(".webp")));
+  }
+  const QString recorded = folder.filePath(QStringLiteral("recorded.webp"));
+  ASSERT_EQ(recordFigures({FigureId::Radiating}, recorded.toStdString()), "");
+  QFile a(file);
+  QFile b(recorded);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+  EXPECT_GT(a.size(), 1000);
+  EXPECT_TRUE(a.readAll() == b.readAll());
 }
 
 }  // namespace

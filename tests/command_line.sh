@@ -78,6 +78,12 @@ check "record too slowly"    2 ''  "--pace with --record takes a whole number fr
 check "toolkit form, =value" 2 ''  "unknown option '-platform=offscreen'"    none -platform=offscreen
 check "toolkit form, --x=v"  2 ''  "unknown option '--display=:99'"          none --display=:99
 check "not the toolkit's"    2 ''  "unknown option '-sync'"                  none -sync
+check "window id not a number" 2 '' "--window-id takes a window number"    none --window-id twelve
+check "window id missing"    2 ''  "option '--window-id' needs a value"     none --window-id
+check "root and window id"   2 ''  "give one of --root and --window-id"     none --root --window-id 0x400001
+check "screensaver full screen" 2 '' "--root and --window-id do not go with" none --root --fullscreen
+check "record in a loop"     2 ''  "--record does not go with --loop"       none --loop --record sketch "$work/a.webp"
+check "loop"                 124 '' empty x11 --loop
 check "record where?"        1 ''  "^handdraw: cannot write /proc/x.webp: "  none --record sketch /proc/x.webp
 check "record, no folder"    1 ''  "the folder does not exist"               none --record sketch "$work/none/x.webp"
 mkfifo "$work/fifo"
@@ -131,11 +137,11 @@ language_case() {
     failures=$((failures + 1))
   fi
 }
-language_case "no locale"         "用法：handdraw [--pace 速度] [--fullscreen] [工具包选项...]" -u LANG
-language_case "Chinese locale"    "用法：handdraw [--pace 速度] [--fullscreen] [工具包选项...]" LANG=zh_CN.UTF-8
-language_case "English locale"    "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]" LANG=en_US.UTF-8
-language_case "English first"     "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]" LANGUAGE=en_GB:zh_CN LANG=zh_CN.UTF-8
-language_case "LC_MESSAGES"       "usage: handdraw [--pace OPS] [--fullscreen] [TOOLKIT-OPTION...]" LC_MESSAGES=en_US.UTF-8
+language_case "no locale"         "用法：handdraw [--pace 速度] [--fullscreen] [--loop] [工具包选项...]" -u LANG
+language_case "Chinese locale"    "用法：handdraw [--pace 速度] [--fullscreen] [--loop] [工具包选项...]" LANG=zh_CN.UTF-8
+language_case "English locale"    "usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]" LANG=en_US.UTF-8
+language_case "English first"     "usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]" LANGUAGE=en_GB:zh_CN LANG=zh_CN.UTF-8
+language_case "LC_MESSAGES"       "usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]" LC_MESSAGES=en_US.UTF-8
 if env -u LANGUAGE LANG=zh_CN.UTF-8 "$exe" --record sketch "$work/fifo" 2>&1 |
   grep -q '^handdraw: 无法写入 .*fifo：这是一个命名管道（FIFO），不是普通文件$'; then
   passes=$((passes + 1))

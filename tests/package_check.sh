@@ -12,9 +12,12 @@ trap 'rm -rf "$work"' EXIT
 deb=$(ls "$work"/handdraw_*.deb)
 dpkg-deb -c "$deb" > "$work/contents"
 for f in ./usr/bin/handdraw ./usr/share/man/man1/handdraw.1.gz ./usr/share/doc/handdraw/copyright \
-         ./usr/share/doc/handdraw/changelog.gz; do
+         ./usr/share/doc/handdraw/changelog.gz ./usr/share/xscreensaver/config/handdraw.xml; do
   grep -q " $f\$" "$work/contents" || { echo "FAIL: $f is not in the package"; exit 1; }
 done
+# XScreenSaver finds the screensaver where it looks for its own.
+grep -q " ./usr/libexec/xscreensaver/handdraw -> ../../bin/handdraw\$" "$work/contents" ||
+  { echo "FAIL: no /usr/libexec/xscreensaver/handdraw"; exit 1; }
 # The faces are built in: no font package is asked for, and their licences
 # are shipped.
 if dpkg-deb -f "$deb" Depends Recommends | grep -q 'fonts-'; then

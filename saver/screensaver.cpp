@@ -1,0 +1,215 @@
+#include "saver/screensaver.hpp"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/window_description.hpp"
+
+namespace handdraw {
+
+namespace {
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t* x11Connection() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> Screensaver::targetWindow(std::optional<std::uint32_t> given) {
+  if (given) {
+    return given;
+  }
+  // XScreenSaver names the window its display programs draw into.
+  if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named != nullptr && *named != 0) {
+    std::string_view text = named;
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+      text.remove_prefix(2);
+      base = 16;
+    }
+    std::uint32_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id, base);
+    if (error != std::errc() || end != text.data() + text.size() || id == 0) {
+      return std::nullopt;
+    }
+    return id;
+  }
+  return 0;  // the root: found once connected
+}
+
+Screensaver::Screensaver(std::uint32_t window, Language language)
+    : session_(Session::Options{.language = language}),
+      photo_(QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32)),
+      window_(window) {
+  frameTimer_.setTimerType(Qt::PreciseTimer);
+  frameTimer_.setInterval(16);
+  connect(&frameTimer_, &QTimer::timeout, this, &Screensaver::frame);
+  wakeTimer_.setSingleShot(true);
+  connect(&wakeTimer_, &QTimer::timeout, this, &Screensaver::frame);
+}
+
+Screensaver::~Screensaver() {
+  QCoreApplication::instance()->removeNativeEventFilter(this);
+  if (connection_ != nullptr && gc_ != 0) {
+    xcb_free_gc(connection_, gc_);
+  }
+}
+
+std::string Screensaver::start() {
+  connection_ = x11Connection();
+  if (connection_ == nullptr) {
+    return session_.words()("屏幕保护只在 X11 上画");
+  }
+  if (window_ == 0) {
+    window_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+  }
+  const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr),
+      &std::free);
+  if (!geometry) {
+    return session_.words()("没有窗口 0x%1", {QString::number(window_, 16).toStdString()});
+  }
+  if (geometry->depth != 24 && geometry->depth != 32) {
+    return session_.words()("窗口的颜色深度是 %1，只能画在 24 或 32 位的窗口上",
+                            {std::to_string(geometry->depth)});
+  }
+  const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &events);
+  gc_ = xcb_generate_id(connection_);
+  xcb_create_gc(connection_, gc_, window_, 0, nullptr);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+  picture_ = QImage(geometry->width, geometry->height, QImage::Format_RGB32);
+  fit();
+  // Colour at once: the loop begins now, with the sun.
+  follow(session_.setLooping(true, true));
+  return {};
+}
+
+void Screensaver::fit() {
+  // The figures' reach at ratio 1, fitted whole into the window.
+  const LayerSize reach = reachAt(1.0);
+  const double ratio = std::min(static_cast<double>(picture_.width()) / reach.width,
+                                static_cast<double>(picture_.height()) / reach.height);
+  const LayerSize fitted = reachAt(ratio);
+  session_.fitWindow(fitted.width, fitted.height, ratio);
+  origin_ = QPoint((picture_.width() - session_.layer().width()) / 2,
+                   (picture_.height() - session_.layer().height()) / 2);
+  photoShown_ = photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
+                              static_cast<int>(std::lround(photo_.height() * ratio)),
+                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  picture_.fill(Qt::black);
+  // The drawings come back at the new size.
+  follow(session_.seek(session_.timeline().end()));
+  if (session_.looping()) {
+    session_.run(ui::Extra::Pause);  // a seek pauses: the loop goes on
+  }
+  show(picture_.rect());
+}
+
+void Screensaver::frame() { follow(session_.frame()); }
+
+void Screensaver::follow(const Session::Change& change) {
+  if (!change.dirty.empty()) {
+    show(QRect(change.dirty.x, change.dirty.y, change.dirty.width, change.dirty.height)
+             .translated(origin_));
+  }
+  const bool needed = session_.framesNeeded();
+  if (needed != frameTimer_.isActive()) {
+    needed ? frameTimer_.start() : frameTimer_.stop();
+  }
+  if (const auto wake = session_.wakeIn(); wake && !needed) {
+    wakeTimer_.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*wake).count()));
+  }
+}
+
+void Screensaver::show(const QRect& part) {
+  const QRect area = part & picture_.rect();
+  if (area.isEmpty()) {
+    return;
+  }
+  {
+    QPainter painter(&picture_);
+    painter.setClipRect(area);
+    const QRect reach(origin_, QSize(session_.layer().width(), session_.layer().height()));
+    painter.fillRect(
+        reach, QColor(redOf(ui::kBackColour), greenOf(ui::kBackColour), blueOf(ui::kBackColour)));
+    painter.drawImage(origin_, photoShown_);
+    const RasterSurface& layer = session_.layer();
+    painter.drawImage(origin_, QImage(reinterpret_cast<const uchar*>(layer.bits()), layer.width(),
+                                      layer.height(), static_cast<qsizetype>(layer.width()) * 4,
+                                      QImage::Format_ARGB32_Premultiplied));
+  }
+  // In strips that fit one request each.
+  const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
+  const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4 - 64;
+  const int rowsPerStrip = std::max(1, static_cast<int>(maxBytes / rowBytes));
+  std::vector<std::uint8_t> strip;
+  for (int top = area.top(); top <= area.bottom(); top += rowsPerStrip) {
+    const int rows = std::min(rowsPerStrip, area.bottom() + 1 - top);
+    strip.resize(rowBytes * static_cast<std::size_t>(rows));
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(strip.data() + rowBytes * static_cast<std::size_t>(y),
+                  picture_.constScanLine(top + y) + static_cast<std::ptrdiff_t>(area.left()) * 4,
+                  rowBytes);
+    }
+    xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                  static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(rows),
+                  static_cast<std::int16_t>(area.left()), static_cast<std::int16_t>(top), 0, 24,
+                  static_cast<std::uint32_t>(strip.size()), strip.data());
+  }
+  xcb_flush(connection_);
+}
+
+bool Screensaver::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {
+  if (type != "xcb_generic_event_t") {
+    return false;
+  }
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  switch (event->response_type & 0x7FU) {
+    case XCB_EXPOSE: {
+      const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+      if (expose->window == window_) {
+        show(QRect(expose->x, expose->y, expose->width, expose->height));
+        return true;
+      }
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+      if (configure->window == window_ &&
+          QSize(configure->width, configure->height) != picture_.size()) {
+        picture_ = QImage(configure->width, configure->height, QImage::Format_RGB32);
+        fit();
+        return true;
+      }
+      break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      if (destroyed->window == window_) {
+        QCoreApplication::exit(0);
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
+}  // namespace handdraw

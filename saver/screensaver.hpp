@@ -1,0 +1,67 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/session.hpp"
+
+namespace handdraw {
+
+// The program as a screensaver on X11: the loop drawn into a window of
+// another program's (XScreenSaver's, or the screen's root), with no window
+// of its own. The photograph and the drawings are fitted into that window
+// at its device resolution, centred on black; the pen goes at its
+// described pace.
+//
+// It ends, with status 0, when the window is destroyed; SIGTERM, as
+// XScreenSaver sends it, ends it the same (see main).
+class Screensaver final : public QObject, public QAbstractNativeEventFilter {
+ public:
+  // The window to draw into: the one given, else XSCREENSAVER_WINDOW where
+  // it is set, else the screen's root. Nothing when the value of
+  // XSCREENSAVER_WINDOW is no window number.
+  static std::optional<std::uint32_t> targetWindow(std::optional<std::uint32_t> given);
+
+  Screensaver(std::uint32_t window, Language language);
+  ~Screensaver() override;
+  Screensaver(const Screensaver&) = delete;
+  Screensaver& operator=(const Screensaver&) = delete;
+  Screensaver(Screensaver&&) = delete;
+  Screensaver& operator=(Screensaver&&) = delete;
+
+  // Starts drawing; what went wrong (no X11, no such window, a depth it
+  // cannot draw in), or nothing.
+  std::string start();
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+ private:
+  // Fits the picture into the window's size now, and shows all of it.
+  void fit();
+  void frame();
+  void follow(const Session::Change& change);
+  // Composes a part of the window (device pixels) and puts it on the
+  // screen.
+  void show(const QRect& part);
+
+  Session session_;
+  QImage photo_;
+  QImage photoShown_;
+  QImage picture_;  // the whole window, as it is shown
+  QPoint origin_;   // where the picture's top-left lies in the window
+  QTimer frameTimer_;
+  QTimer wakeTimer_;
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t window_;
+  xcb_gcontext_t gc_ = 0;
+};
+
+}  // namespace handdraw
