@@ -5,11 +5,16 @@
 //      build (hd_time_figure), five times each, medians compared;
 //   2. each figure drawn in the page at the pen's pace: how long the
 //      program's own code (its frame function and the canvas copy) takes
-//      in the slowest frame.
+//      in the slowest frame;
+//   3. the three figures drawn without a clear, then 200 seeks to random
+//      moments, each timed until its picture is on the canvas, at ratios 1
+//      and 2, beside handdraw-seek-bench's.
 //
 // usage: node web/bench/bench.mjs   (after sh tools/web.sh and a release build)
 // Exits 1 when the page takes more than 3 times the desktop's time on the
-// scanning sunlight, or a frame spends more than 4 ms in the program.
+// scanning sunlight, a frame spends more than 4 ms in the program, or a
+// seek takes more than twice the desktop's bound (32 ms at ratio 1, 66 ms at
+// ratio 2).
 import { join } from 'node:path';
 
 import {
@@ -75,6 +80,48 @@ try {
       failed = true;
     }
     await pressAndFinish(page, 'CmdCls');
+  }
+  await page.close();
+
+  const desktopSeeks = JSON.parse(
+    run(join(nativeBuild, 'bench/handdraw-seek-bench'), ['--benchmark_format=json']),
+  ).benchmarks;
+  console.log('seeks (200)       desktop median / max      page median / max');
+  for (const ratio of [1, 2]) {
+    const at = await openPage(browser, server, { ratio });
+    const times = await at.page.evaluate(() => {
+      Module._hd_set_pace(0);
+      for (const button of ['CmdMysght', 'CmdWsyg', 'CmdSmyg']) {
+        document.getElementById(button).click();
+        apply(Module._hd_frame());
+      }
+      const end = Number(document.getElementById('timeline').max);
+      // The same moments each run: a fixed sequence.
+      let seed = 2006;
+      const next = () => {
+        seed = (seed * 1103515245 + 12345) % 2147483648;
+        return seed / 2147483648;
+      };
+      const spent = [];
+      for (let i = 0; i < 200; i++) {
+        const start = performance.now();
+        apply(Module._hd_seek(Math.floor(next() * end)));
+        spent.push(performance.now() - start);
+      }
+      return spent;
+    });
+    const d = desktopSeeks.find((b) => b.name.startsWith(`BM_Seek/${ratio}/`));
+    const sorted = [...times].sort((a, b) => a - b);
+    const max = sorted[sorted.length - 1];
+    console.log(
+      `ratio ${ratio}      ${d.median_ms.toFixed(2).padStart(8)} / ${d.max_ms.toFixed(2).padStart(5)} ms ` +
+        `${median(times).toFixed(2).padStart(14)} / ${max.toFixed(2).padStart(5)} ms`,
+    );
+    if (max > 2 * (ratio === 1 ? 16 : 33)) {
+      failed = true;
+    }
+    problems.push(...at.problems);
+    await at.page.close();
   }
   if (problems.length > 0) {
     console.log(problems.join('\n'));

@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -52,13 +53,21 @@ struct Answer {
   // shows where that may have changed; empty where there is nothing new.
   const char* announcement;
   const char* description;
+  // Milliseconds until the program wants a frame while it needs none (the
+  // loop's next figure), or -1; 1 where a click or key just ended a run of
+  // the loop and is used up by it.
+  std::int32_t wakeInMs;
+  std::int32_t inputUsed;
+  // The timeline: the moment shown and the end, in operations.
+  double shown;
+  double end;
 };
 Answer answer;
 std::vector<std::uint32_t> rgba;
 std::string announcement;
 std::string description;
 
-const Answer* answerWith(Session::Change change) {
+const Answer* answerWith(Session::Change change, bool inputUsed = false) {
   const RasterSurface& layer = program->layer();
   const PixelRect dirty = change.dirty;
   rgba.resize(static_cast<std::size_t>(std::max(dirty.width, 0)) *
@@ -85,7 +94,15 @@ const Answer* answerWith(Session::Change change) {
             .height = dirty.height,
             .pixels = rgba.data(),
             .announcement = announcement.c_str(),
-            .description = description.c_str()};
+            .description = description.c_str(),
+            .wakeInMs = -1,
+            .inputUsed = inputUsed ? 1 : 0,
+            .shown = static_cast<double>(program->timeline().shown()),
+            .end = static_cast<double>(program->timeline().end())};
+  if (const auto wake = program->wakeIn(); wake && !program->framesNeeded()) {
+    answer.wakeInMs = static_cast<std::int32_t>(
+        std::chrono::ceil<std::chrono::milliseconds>(*wake).count());
+  }
   return &answer;
 }
 
@@ -148,6 +165,30 @@ EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_run(int extra) {
     return answerWith({});
   }
   return answerWith(program->run(handdraw::ui::kExtras[static_cast<std::size_t>(extra)].id));
+}
+
+// The timeline bar: shows the moment given (operations since the last
+// clear), and pauses the pen there.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_seek(double moment) {
+  return answerWith(program->seek(static_cast<std::int64_t>(moment)));
+}
+
+// Where the figures of the timeline begin: how many, and each.
+EMSCRIPTEN_KEEPALIVE int hd_figure_start_count() {
+  return static_cast<int>(program->timeline().figureStarts().size());
+}
+EMSCRIPTEN_KEEPALIVE double hd_figure_start(int index) {
+  const auto starts = program->timeline().figureStarts();
+  return index >= 0 && index < static_cast<int>(starts.size())
+             ? static_cast<double>(starts[static_cast<std::size_t>(index)])
+             : 0.0;
+}
+
+// A click or a key of the viewer's, before the page carries it out: the
+// answer says whether it ended a run of the loop and is used up.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_viewer_acts() {
+  const bool used = program->viewerActs();
+  return answerWith(program->takeChange(), used);
 }
 
 // ?pace=: the pen's pace at start, in operations a second, where it is one a

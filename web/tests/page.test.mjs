@@ -952,3 +952,67 @@ describe('the page as an app', () => {
     rmSync(dir, { recursive: true, force: true });
   });
 });
+
+describe('the timeline', () => {
+  for (const ratio of [1, 2]) {
+    test(`the bar shows when asked, and each moment it seeks to is the desktop raster drawn to it, at ratio ${ratio}`, async () => {
+      const { page, problems } = await openPage(browser, testServer, { ratio });
+      const bar = () => page.evaluate(() => {
+        const b = document.getElementById('timeline');
+        return { hidden: b.hidden, inBar: b.parentElement.id, max: Number(b.max), value: Number(b.value) };
+      });
+      assert.equal((await bar()).hidden, true, 'the window as described: no bar');
+      await fullSpeed(page);
+      await pressAndFinish(page, 'CmdMysght');
+      await pressAndFinish(page, 'CmdWsyg');
+      await page.keyboard.press('t');
+      const shown = await bar();
+      assert.deepEqual([shown.hidden, shown.inBar], [false, 'bar']);
+      const end = shown.max;
+      const sketch = await page.evaluate(() => Module._hd_figure_start(1));
+      // The start, inside each figure, a figure's end, the end, past it; back
+      // and on.
+      for (const moment of [0, Math.floor(sketch / 3), sketch, sketch + 99999, end, 12345, end + 100]) {
+        // As a drag leaves it: the bar's value, and its input event.
+        await page.evaluate((m) => {
+          const b = document.getElementById('timeline');
+          b.value = String(m);
+          b.dispatchEvent(new Event('input'));
+        }, moment);
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+        const at = Math.min(moment, end);
+        assert.equal((await bar()).value, at);
+        const diff = difference(await layerPixels(page),
+          await decodePng(page, desktopRaster('sketch,radiating', ratio, at)));
+        assert.equal(diff.count, 0, `moment ${at}: ${diff.count} pixels differ, first ${diff.first}`);
+      }
+      // Keys: a seek pauses; P plays on to the end.
+      await page.keyboard.press('Home');
+      assert.equal((await bar()).value, 0);
+      await page.keyboard.press('p');
+      await untilIdle(page);
+      assert.equal((await bar()).value, end);
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
+  test('?loop waits idle without frames, draws the sun, and the first click only ends it', async () => {
+    const { page, problems } = await openPage(browser, testServer, { query: '?loop' });
+    const frames = () => page.evaluate(() => handdrawStats.frames);
+    const before = await frames();
+    await new Promise((done) => setTimeout(done, 1500));
+    assert.equal(await frames(), before, 'frames while the loop waits');
+    await page.waitForFunction(() => page.state === page.states.busy, { timeout: 8000 });
+    await new Promise((done) => setTimeout(done, 300));
+    const drawn = await page.evaluate(() => Module._hd_figure_operations());
+    assert.ok(drawn > 0);
+    await page.click('#CmdSmyg');  // used up by the loop
+    await new Promise((done) => setTimeout(done, 300));
+    const after = await page.evaluate(() => Module._hd_figure_operations());
+    assert.ok(after - drawn < 50000, 'the picture stays as it is');
+    assert.equal(await page.evaluate(() => page.state === page.states.busy), true, 'the sun waits, paused');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});

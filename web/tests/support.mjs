@@ -273,10 +273,13 @@ function scratchFolder() {
   return scratch;
 }
 
-// The desktop raster of a figure, finished, as a PNG file.
-export function desktopRaster(figure, ratio) {
-  const file = join(scratchFolder(), `${figure}-${ratio}.png`);
-  run(join(nativeBuild, 'tools/raster-figure'), [figure, String(ratio), file]);
+// The desktop raster of a figure, finished, as a PNG file; or of figures
+// ("sketch,radiating") drawn one after another until `operations` have been
+// made.
+export function desktopRaster(figure, ratio, operations = null) {
+  const file = join(scratchFolder(), `${figure}-${ratio}-${operations ?? 'all'}.png`);
+  const moment = operations === null ? [] : [String(operations)];
+  run(join(nativeBuild, 'tools/raster-figure'), [figure, String(ratio), file, ...moment]);
   return file;
 }
 

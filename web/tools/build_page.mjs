@@ -25,7 +25,7 @@ const source = join(dirname(fileURLToPath(import.meta.url)), '../page');
 // The page's scripts, in the order they are joined: the program and its
 // answers, the window on the screen, the extra commands, what the page says
 // and the picture, and last what starts it all.
-const scripts = ['program.js', 'screen.js', 'extras.js', 'picture.js', 'start.js'];
+const scripts = ['program.js', 'screen.js', 'extras.js', 'picture.js', 'timeline.js', 'start.js'];
 
 // Text as HTML shows it.
 const html = (text) =>

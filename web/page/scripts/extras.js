@@ -9,7 +9,12 @@ const pageRuns = {
   copy: copyPicture,
   fullScreen: toggleFullScreen,
   keys: showKeys,
+  timelineBar: toggleTimelineBar,
 };
+
+// What the page does not offer yet: the animation is saved by the desktop
+// program only.
+const pageLacks = new Set(['saveAnimation']);
 
 // The extra commands, as the window description lists them, each with its
 // place in that list (the program knows them by it).
@@ -33,7 +38,8 @@ function keyName(event) {
 // The extras as the page offers them: the menu with the page's own item,
 // the key list, the keys themselves, and the ways to the menu.
 function buildExtras() {
-  extras = page.layout.extras.map((extra, index) => ({ ...extra, index }));
+  extras = page.layout.extras.map((extra, index) => ({ ...extra, index }))
+    .filter((extra) => !pageLacks.has(extra.name));
   listExtras();
   addGrowItem();
   routeKeys();

@@ -115,6 +115,7 @@ function begin() {
   startingPace();
   page.buttons[0].focus({ preventScroll: true });
   apply(answer);
+  startingLoop();
 }
 
 // A button's Click.
@@ -153,8 +154,9 @@ function frame() {
 // The program's memory may grow during a call, and a view taken before it
 // would be left on the old memory: every view is taken after the call.
 function apply(answer) {
-  const [state, framesNeeded, stateChanged, x, y, width, height, pixels, said, shows] =
-    new Int32Array(Module.HEAP32.buffer, answer, 10);
+  const [state, framesNeeded, stateChanged, x, y, width, height, pixels, said, shows,
+    wakeInMs, inputUsed] = new Int32Array(Module.HEAP32.buffer, answer, 12);
+  const [shown, end] = new Float64Array(Module.HEAPU8.buffer, answer + 48, 2);
   if (width > 0 && height > 0) {
     const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
     page.context.putImageData(new ImageData(bytes, width, height), x, y);
@@ -169,6 +171,17 @@ function apply(answer) {
   }
   page.state = state;
   page.framesNeeded = framesNeeded === 1;
+  page.inputUsed = inputUsed === 1;
+  followTimeline(shown, end);
+  // Idle in the loop: one timer to its next figure, no frames meanwhile.
+  clearTimeout(page.wakeTimer);
+  if (wakeInMs >= 0) {
+    page.wakeTimer = setTimeout(() => {
+      if (!page.ended) {
+        apply(Module._hd_frame());
+      }
+    }, wakeInMs);
+  }
   const { busy, ended, endedByError } = page.states;
   document.body.classList.toggle('busy', state === busy);
   if (stateChanged && (state === ended || state === endedByError)) {

@@ -5,6 +5,7 @@ speakPage();
 // The buttons show from the start, and wait, disabled, for the program.
 wireWindow(page.layout);
 buildExtras();
+wireTimeline();
 loadProgram();
 // Served, the page is an app a browser can install, and keeps itself for
 // use offline. Opened from a file it is neither: no browser reads an app
