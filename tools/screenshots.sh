@@ -43,6 +43,11 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev/null
 keep keys
 xdotool key Return
+# The timeline bar (T), the pen sent back four seconds into the sweep.
+click CmdWsyg; sleep 3
+xdotool key --window "$win" t Home Right Right Right Right
+sleep 0.3
+shot; keep timeline
 sleep 0.3
 click CmdExit
 wait_exit 10

@@ -986,7 +986,15 @@ describe('the timeline', () => {
           await decodePng(page, desktopRaster('sketch,radiating', ratio, at)));
         assert.equal(diff.count, 0, `moment ${at}: ${diff.count} pixels differ, first ${diff.first}`);
       }
-      // Keys: a seek pauses; P plays on to the end.
+      // Keys: a second on, the next figure, home; a seek pauses, P plays on
+      // to the end.
+      await page.keyboard.press('Home');
+      await page.keyboard.press('ArrowRight');
+      assert.equal((await bar()).value, 150000);
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('ArrowRight');
+      await page.keyboard.up('Shift');
+      assert.equal((await bar()).value, sketch);
       await page.keyboard.press('Home');
       assert.equal((await bar()).value, 0);
       await page.keyboard.press('p');

@@ -1,6 +1,8 @@
 // A screenshot of the web edition with a figure finished, for the README,
-// on a screen of 800x600 unless told (a phone: 844x390@3).
-// usage: node web/tools/screenshot.mjs OUTPUT.png [sketch|radiating|scanning] [WIDTHxHEIGHT@RATIO]
+// on a screen of 800x600 unless told (a phone: 844x390@3); or, for
+// "timeline", the scanning and radiating suns drawn, the timeline bar shown
+// and the pen sent back four seconds into the sweep.
+// usage: node web/tools/screenshot.mjs OUTPUT.png [sketch|radiating|scanning|timeline] [WIDTHxHEIGHT@RATIO]
 import {
   figureButtons,
   launchBrowser,
@@ -10,7 +12,7 @@ import {
   testWebDir,
 } from '../tests/support.mjs';
 
-const usage = 'usage: node web/tools/screenshot.mjs OUTPUT.png [sketch|radiating|scanning] [WIDTHxHEIGHT@RATIO]';
+const usage = 'usage: node web/tools/screenshot.mjs OUTPUT.png [sketch|radiating|scanning|timeline] [WIDTHxHEIGHT@RATIO]';
 const [output, figure = 'scanning', screen = '800x600@1'] = process.argv.slice(2);
 const [, width, height, ratio] = (/^(\d+)x(\d+)@([\d.]+)$/.exec(screen) ?? []).map(Number);
 if (!output || !width) {
@@ -23,7 +25,16 @@ const browser = await launchBrowser();
 try {
   const { page } = await openPage(browser, server, { width, height, ratio });
   const button = (await figureButtons(page)).find((f) => f.name === figure)?.button;
-  if (button) {
+  if (figure === 'timeline') {
+    await page.evaluate(() => Module._hd_set_pace(0));
+    await pressAndFinish(page, 'CmdSmyg');
+    await pressAndFinish(page, 'CmdWsyg');
+    for (const key of ['t', 'Home', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight']) {
+      await page.keyboard.press(key);
+    }
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await page.screenshot({ path: output });
+  } else if (button) {
     await page.evaluate(() => Module._hd_set_pace(0));
     await pressAndFinish(page, button);
     await page.screenshot({ path: output });

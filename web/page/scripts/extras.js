@@ -30,9 +30,11 @@ function keyName(event) {
   }
   // As the window description writes keys: the keypad's as Num+.
   const byCode = { NumpadAdd: 'Num++', NumpadSubtract: 'Num+-', Numpad0: 'Num+0', NumpadDecimal: '.' };
-  const byKey = { Escape: 'Esc' };
-  return byCode[event.code] ?? byKey[event.key] ??
+  const byKey = { Escape: 'Esc', ArrowLeft: 'Left', ArrowRight: 'Right' };
+  const name = byCode[event.code] ?? byKey[event.key] ??
     (event.key.length === 1 ? event.key.toUpperCase() : event.key);
+  // Shift counts where it is part of the key's name; a typed ? is just ?.
+  return event.shiftKey && (name === 'Left' || name === 'Right') ? `Shift+${name}` : name;
 }
 
 // The extras as the page offers them: the menu with the page's own item,
