@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,10 +11,6 @@
 
 namespace handdraw {
 
-// The recording's frame rate, and how much the pen draws between frames at
-// its described pace.
-constexpr int kRecordingFramesPerSecond = 30;
-
 // Writes an animated WebP of figures being drawn over the photograph, one
 // after another, as the window shows them: from the moment the first one's
 // button is pressed, one frame every 1/30 s of the pen at `opsPerSecond`,
@@ -23,6 +20,11 @@ constexpr int kRecordingFramesPerSecond = 30;
 // `file` is written as FileWriter writes, or "-" is standard output.
 // Needs a QApplication; draws no window on any display. Returns what went
 // wrong, or nothing.
+// The window's picture (Form1::picture) with nothing drawn, as opaque
+// ARGB32, at the device pixel ratio it is drawn at: what a recording's
+// frames are drawn over.
+QImage pictureWithoutDrawings(double& ratio);
+
 std::string recordFigures(const std::vector<FigureId>& figures, const std::string& file,
                           std::int64_t opsPerSecond = PenPace::kOpsPerSecond,
                           const Words& words = Words());

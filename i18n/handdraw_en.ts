@@ -171,6 +171,26 @@
         <translation>The animation was not saved: %1</translation>
     </message>
     <message>
+        <source>WebP 库和它的头文件不符</source>
+        <translation>the WebP library does not match its headers</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>画面的大小不对：%1 x %2</source>
+        <translation>the picture is not the figures' size: %1 x %2</translation>
+    </message>
+    <message>
+        <source>第 %1 帧无法编码</source>
+        <translation>frame %1 could not be encoded</translation>
+    </message>
+    <message>
+        <source>动画无法组装：%1</source>
+        <translation>the animation could not be assembled: %1</translation>
+    </message>
+    <message>
         <source>时间轴是空的：先画一个图形</source>
         <translation>The timeline is empty: draw a figure first</translation>
     </message>
@@ -307,6 +327,14 @@
     <message>
         <source>图片已复制</source>
         <translation>Picture copied</translation>
+    </message>
+    <message>
+        <source>正在录制动画…</source>
+        <translation>Recording the animation…</translation>
+    </message>
+    <message>
+        <source>动画已交给浏览器下载：%1</source>
+        <translation>The animation was handed to the browser to download: %1</translation>
     </message>
     <message>
         <source>图片没有复制：%1</source>

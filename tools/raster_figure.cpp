@@ -6,9 +6,9 @@
 // its layer with it.
 
 #include <QImage>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <exception>
 #include <limits>
 #include <string_view>
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
   }
   const double ratio = named ? std::strtod(argv[2], nullptr) : 0.0;
-  const std::int64_t operations = argc == 5 ? std::strtoll(argv[4], nullptr, 10)
-                                            : std::numeric_limits<std::int64_t>::max();
+  const std::int64_t operations =
+      argc == 5 ? std::strtoll(argv[4], nullptr, 10) : std::numeric_limits<std::int64_t>::max();
   if (!named || figures.empty() || !(ratio >= 1.0 && ratio <= 4.0) || operations < 0) {
     std::fprintf(stderr,
                  "usage: raster-figure sketch|radiating|scanning[,...] RATIO OUTPUT.png "

@@ -7,7 +7,9 @@
 #   python3 -m http.server -d build/web 8000    # then open http://localhost:8000/
 #
 # Installs what is missing first (Debian's emscripten, fonttools and
-# fonts-arphic-gkai00mp among it). Nothing is downloaded at build or run time.
+# fonts-arphic-gkai00mp among it). The recorder's libwebp source comes from
+# Debian's source package, fetched once into build/libwebp
+# (tools/fetch-libwebp.sh); nothing else is downloaded at build or run time.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh web
@@ -19,13 +21,23 @@ export NODE_PATH
 
 objects=build/web-build
 out=build/web
-emcmake cmake -S . -B "$objects" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+sh tools/fetch-libwebp.sh build/libwebp
+emcmake cmake -S . -B "$objects" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DHANDDRAW_WEBP="$PWD/build/libwebp/src" >/dev/null
 cmake --build "$objects"
+# The still picture the recorder draws over, made by the desktop program's
+# own painting (the release build's tool, built here if need be).
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build build/release --target recording-ground >/dev/null
 
 rm -rf "$out"
 mkdir -p "$out/icons"
 # The module carries its WebAssembly inside (see web/CMakeLists.txt).
 cp "$objects/web/handdraw.js" "$out/"
+# The recorder, loaded only when the viewer saves an animation.
+mkdir -p "$out/recorder"
+cp "$objects/web/recorder.js" "$out/recorder/"
+build/release/tools/recording-ground "$out/recorder/recording-ground.webp" 2>/dev/null
 cp assets/icons/handdraw-32.png assets/icons/handdraw-48.png assets/icons/handdraw-128.png \
   assets/icons/handdraw-256.png assets/icons/handdraw.svg "$out/icons/"
 

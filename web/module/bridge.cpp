@@ -100,8 +100,8 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
             .shown = static_cast<double>(program->timeline().shown()),
             .end = static_cast<double>(program->timeline().end())};
   if (const auto wake = program->wakeIn(); wake && !program->framesNeeded()) {
-    answer.wakeInMs = static_cast<std::int32_t>(
-        std::chrono::ceil<std::chrono::milliseconds>(*wake).count());
+    answer.wakeInMs =
+        static_cast<std::int32_t>(std::chrono::ceil<std::chrono::milliseconds>(*wake).count());
   }
   return &answer;
 }
@@ -184,6 +184,17 @@ EMSCRIPTEN_KEEPALIVE double hd_figure_start(int index) {
              : 0.0;
 }
 
+// The figures of the timeline, in order: how many, and each one's number.
+EMSCRIPTEN_KEEPALIVE int hd_figures_shown_count() {
+  return static_cast<int>(program->figuresShown().size());
+}
+EMSCRIPTEN_KEEPALIVE int hd_figure_shown(int index) {
+  const auto figures = program->figuresShown();
+  return index >= 0 && index < static_cast<int>(figures.size())
+             ? static_cast<int>(figures[static_cast<std::size_t>(index)])
+             : -1;
+}
+
 // A click or a key of the viewer's, before the page carries it out: the
 // answer says whether it ended a run of the loop and is used up.
 EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_viewer_acts() {
@@ -202,10 +213,12 @@ EMSCRIPTEN_KEEPALIVE int hd_start_pace(double opsPerSecond) {
   return 1;
 }
 
-// The name a saved picture is offered under, for the local time given.
+// The name a saved picture (or, with `animation` 1, an animation) is
+// offered under, for the local time given.
 EMSCRIPTEN_KEEPALIVE const char* hd_picture_name(int year, int month, int day, int hour, int minute,
-                                                 int second) {
-  handdraw::web::text = handdraw::Session::pictureName(year, month, day, hour, minute, second);
+                                                 int second, int animation) {
+  handdraw::web::text = handdraw::Session::pictureName(year, month, day, hour, minute, second,
+                                                       animation != 0 ? "webp" : "png");
   return handdraw::web::text.c_str();
 }
 

@@ -72,6 +72,8 @@ describe('the page', () => {
     for (const url of fetched) {
       assert.ok(url.startsWith(server.url), `${url} lies outside ${server.url}`);
     }
+    // The recorder waits until an animation is saved.
+    assert.deepEqual(fetched.filter((url) => url.includes('/recorder/')), []);
     assert.deepEqual(server.outside, []);
     assert.equal(manifest.name, '模拟手工画图');
     assert.ok(manifest.icons.some((i) => i.sizes === '256x256'));
@@ -94,12 +96,15 @@ describe('the page', () => {
     assert.ok(exportsOf(testWebDir).has('hd_trace_figure'));
   });
 
-  test('is light: the program at most 300 kB, the whole page at most 1 MB', () => {
+  test('is light: the program at most 300 kB, a first visit at most 1 MB, the recorder at most 1 MB', () => {
     const size = (f) => statSync(join(webDir, f)).size;
     const program = size('handdraw.js') + size('main.js');
     assert.ok(program <= 300 * 1024, `program ${program} bytes`);
-    const all = run('du', ['-sb', webDir]).toString().split('\t')[0];
-    assert.ok(Number(all) <= 1024 * 1024, `page ${all} bytes`);
+    const bytesIn = (dir) => Number(run('du', ['-sb', dir]).toString().split('\t')[0]);
+    const recorder = bytesIn(join(webDir, 'recorder'));
+    const firstVisit = bytesIn(webDir) - recorder;
+    assert.ok(firstVisit <= 1024 * 1024, `first visit ${firstVisit} bytes`);
+    assert.ok(recorder <= 1024 * 1024, `recorder ${recorder} bytes`);
   });
 
   test("has the desktop window's captions, places and tab order", async () => {
@@ -486,7 +491,7 @@ describe('the extras', () => {
     }));
     assert.equal(items.hidden, false);
     // The program's eleven extra commands, and the page's own.
-    assert.equal(items.items.length, 12);
+    assert.equal(items.items.length, 21);
     assert.ok(items.items.includes('放大到页面大小'), items.items.join(' | '));
     assert.ok(items.items.includes('保存图片…Ctrl+S'), items.items.join(' | '));
     await page.keyboard.press('Escape');
@@ -499,7 +504,7 @@ describe('the extras', () => {
       open: document.getElementById('keys').open,
       rows: document.querySelectorAll('#keys-table tr').length,
     }));
-    assert.deepEqual(keys, { open: true, rows: 11 });
+    assert.deepEqual(keys, { open: true, rows: 20 });
     await page.close();
     assert.deepEqual(problems, []);
   });
@@ -1004,6 +1009,56 @@ describe('the timeline', () => {
       await page.close();
     });
   }
+
+  test('Ctrl+Shift+S records the timeline: the file handdraw --record writes, byte for byte', async () => {
+    const { page, problems, requests } = await openPage(browser, testServer);
+    // What the page hands the browser to download, as the browser gets it.
+    // (The page's own rules keep it from fetching a blob: address.)
+    await page.evaluate(() => {
+      const blobs = new Map();
+      const keep = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        const url = keep(blob);
+        blobs.set(url, blob);
+        return url;
+      };
+      window.downloaded = new Promise((done) => {
+        HTMLAnchorElement.prototype.click = async function () {
+          const bytes = new Uint8Array(await blobs.get(this.href).arrayBuffer());
+          let text = '';
+          for (let i = 0; i < bytes.length; i += 0x8000) {
+            text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+          }
+          done({ name: this.download, base64: btoa(text) });
+        };
+      });
+    });
+    await fullSpeed(page);
+    await pressAndFinish(page, 'CmdWsyg');
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('S');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    const { name, base64 } = await page.evaluate(() => window.downloaded);
+    assert.match(name, /^模拟手工画图-\d{8}-\d{6}\.webp$/);
+    const folder = mkdtempSync(join(tmpdir(), 'handdraw-recording-'));
+    try {
+      const desktop = join(folder, 'radiating.webp');
+      run(join(nativeBuild, 'app/handdraw'), ['--record', 'radiating', desktop]);
+      const expected = readFileSync(desktop);
+      const got = Buffer.from(base64, 'base64');
+      assert.ok(expected.length > 100000);
+      assert.equal(got.length, expected.length, 'the same size');
+      assert.ok(got.equals(expected), 'the same bytes');
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('动画已交给浏览器下载'));
+    assert.ok(requests.some((url) => url.endsWith('/recorder/recorder.js')));
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
 
   test('?loop waits idle without frames, draws the sun, and the first click only ends it', async () => {
     const { page, problems } = await openPage(browser, testServer, { query: '?loop' });

@@ -96,18 +96,30 @@ function files(dir) {
     .flatMap((f) => (statSync(join(dir, f)).isDirectory() ? files(join(dir, f)) : [join(dir, f)]));
 }
 
+// The files under recorder/ are fetched only when the viewer first saves an
+// animation: the worker keeps them then, checked against their SHA-256, and
+// a first visit never downloads them.
 function buildWorker(out) {
   const site = files(out).filter((f) => relative(out, f) !== 'sw.js');
+  const later = (f) => relative(out, f).startsWith('recorder/');
+  const names = site.filter((f) => !later(f)).map((f) => relative(out, f));
+  const lazy = Object.fromEntries(site.filter(later).map((f) =>
+    [relative(out, f), createHash('sha256').update(readFileSync(f)).digest('hex')]));
+  // As the worker checks it: the files it keeps at once by their bytes,
+  // the lazy ones by their digests.
   const hash = createHash('sha256');
-  for (const f of site) {
-    hash.update(relative(out, f)).update('\0').update(readFileSync(f));
+  for (const name of names) {
+    hash.update(name).update('\0').update(readFileSync(join(out, name)));
   }
-  const names = site.map((f) => relative(out, f));
+  for (const name of Object.keys(lazy).sort()) {
+    hash.update(name).update('\0').update(lazy[name]);
+  }
   writeFileSync(
     join(out, 'sw.js'),
     readFileSync(join(source, 'sw.js.in'), 'utf8')
       .replace('@VERSION@', hash.digest('hex').slice(0, 16))
-      .replace('@FILES@', JSON.stringify(names)),
+      .replace('@FILES@', JSON.stringify(names))
+      .replace('@LAZY@', JSON.stringify(lazy)),
   );
 }
 

@@ -10,11 +10,8 @@ const pageRuns = {
   fullScreen: toggleFullScreen,
   keys: showKeys,
   timelineBar: toggleTimelineBar,
+  saveAnimation,
 };
-
-// What the page does not offer yet: the animation is saved by the desktop
-// program only.
-const pageLacks = new Set(['saveAnimation']);
 
 // The extra commands, as the window description lists them, each with its
 // place in that list (the program knows them by it).
@@ -23,7 +20,7 @@ let extras = [];
 // The key as the table names it, from a keyboard event.
 function keyName(event) {
   if (event.ctrlKey || event.metaKey) {
-    return event.altKey ? null : `Ctrl+${event.key.toUpperCase()}`;
+    return event.altKey ? null : `Ctrl+${event.shiftKey ? 'Shift+' : ''}${event.key.toUpperCase()}`;
   }
   if (event.altKey) {
     return null;
@@ -40,8 +37,7 @@ function keyName(event) {
 // The extras as the page offers them: the menu with the page's own item,
 // the key list, the keys themselves, and the ways to the menu.
 function buildExtras() {
-  extras = page.layout.extras.map((extra, index) => ({ ...extra, index }))
-    .filter((extra) => !pageLacks.has(extra.name));
+  extras = page.layout.extras.map((extra, index) => ({ ...extra, index }));
   listExtras();
   addGrowItem();
   routeKeys();

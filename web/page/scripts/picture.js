@@ -44,10 +44,20 @@ function picture() {
   return out;
 }
 
-function pictureName() {
+// The name a picture (or, with `animation`, an animation) is offered under.
+function pictureName(animation = false) {
   const d = new Date();
   return Module.UTF8ToString(Module._hd_picture_name(d.getFullYear(), d.getMonth() + 1,
-    d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()));
+    d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds(), animation ? 1 : 0));
+}
+
+// Hands a file to the browser as a download.
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
 function pictureBlob() {
@@ -58,13 +68,73 @@ function pictureBlob() {
 // where, be told no, or block downloads): the page says it handed the
 // picture over, which is all it knows.
 async function savePicture() {
-  const blob = await pictureBlob();
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = pictureName();
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  notice(say('图片已交给浏览器下载：%1', link.download));
+  const name = pictureName();
+  download(await pictureBlob(), name);
+  notice(say('图片已交给浏览器下载：%1', name));
+}
+
+// The recorder: a module of its own (recorder/recorder.js) and the still
+// picture its frames are drawn over, fetched the first time the viewer
+// saves an animation, never before.
+let recorder = null;
+function loadRecorder() {
+  recorder ??= new Promise((done, fail) => {
+    const script = document.createElement('script');
+    script.src = 'recorder/recorder.js';
+    script.onload = () => HanddrawRecorder().then(done, fail);
+    script.onerror = () => fail(new Error('recorder/recorder.js'));
+    document.head.append(script);
+  }).then(async (module) => {
+    const answer = await fetch('recorder/recording-ground.webp');
+    if (!answer.ok) {
+      throw new Error(`recorder/recording-ground.webp: ${answer.status}`);
+    }
+    return { module, ground: new Uint8Array(await answer.arrayBuffer()) };
+  });
+  recorder.catch(() => {
+    recorder = null; // the next save asks again
+  });
+  return recorder;
+}
+
+// The timeline's figures recorded as the desktop's --record records them,
+// at the described pace, and handed to the browser as a download.
+async function saveAnimation() {
+  const figures = [];
+  for (let i = 0; i < Module._hd_figures_shown_count(); i += 1) {
+    figures.push(Module._hd_figure_shown(i));
+  }
+  if (figures.length === 0) {
+    notice(say('时间轴是空的：先画一个图形'), true);
+    return;
+  }
+  notice(say('正在录制动画…'));
+  let loaded;
+  try {
+    loaded = await loadRecorder();
+  } catch (error) {
+    notice(say('动画没有保存：%1', error.message), true);
+    return;
+  }
+  // The notice shows before the recording holds the page for a moment.
+  await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+  const { module, ground } = loaded;
+  const ids = module._malloc(figures.length * 4);
+  const still = module._malloc(ground.length);
+  module.HEAP32.set(figures, ids >> 2);
+  module.HEAPU8.set(ground, still);
+  const result = module._hr_record(ids, figures.length, still, ground.length, page.english ? 1 : 0);
+  module._free(ids);
+  module._free(still);
+  const [bytes, size, problem] = new Int32Array(module.HEAP32.buffer, result, 3);
+  const why = module.UTF8ToString(problem);
+  if (why) {
+    notice(say('动画没有保存：%1', why), true);
+    return;
+  }
+  const name = pictureName(true);
+  download(new Blob([module.HEAPU8.slice(bytes, bytes + size)], { type: 'image/webp' }), name);
+  notice(say('动画已交给浏览器下载：%1', name));
 }
 
 async function copyPicture() {

@@ -1,0 +1,65 @@
+// The page's recorder: a WebAssembly module of its own, loaded only when
+// the viewer saves an animation. It records the figures of the page's
+// timeline with the recorder the desktop program uses, over the window's
+// still picture that the build made (recording-ground.webp), so that the
+// file is the one `handdraw --record` writes, byte for byte.
+
+#include <emscripten/emscripten.h>
+#include <webp/decode.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/words.hpp"
+#include "figures/figures.hpp"
+#include "recorder/animation_recorder.hpp"
+
+namespace {
+
+// What a recording gave: the file's bytes, or what went wrong.
+struct Recording {
+  const char* bytes;
+  std::int32_t size;
+  const char* problem;
+};
+Recording recording;
+std::string webp;
+std::string problem;
+
+}  // namespace
+
+extern "C" {
+
+// Records the figures (their numbers, in order) at the described pace over
+// the still picture, given as the bytes of a lossless WebP at ratio 1;
+// speaks English (1) or Chinese (0) in what it says went wrong.
+EMSCRIPTEN_KEEPALIVE const Recording* hr_record(const std::int32_t* figures, int count,
+                                                const std::uint8_t* ground, int groundSize,
+                                                int english) {
+  const handdraw::Words words(english != 0 ? handdraw::Language::English
+                                           : handdraw::Language::Chinese);
+  std::vector<handdraw::FigureId> ids;
+  for (int i = 0; i < count; ++i) {
+    ids.push_back(static_cast<handdraw::FigureId>(figures[i]));
+  }
+  webp.clear();
+  problem.clear();
+  int width = 0;
+  int height = 0;
+  // B, G, R, A bytes: the 0xAARRGGBB words the recorder reads.
+  std::uint8_t* pixels =
+      WebPDecodeBGRA(ground, static_cast<std::size_t>(groundSize), &width, &height);
+  if (pixels == nullptr) {
+    problem = words("内存不足");
+  } else {
+    problem = handdraw::AnimationRecorder::record(
+        ids, {reinterpret_cast<const std::uint32_t*>(pixels), width, height, 1.0},
+        handdraw::PenPace::kOpsPerSecond, webp, words);
+    WebPFree(pixels);
+  }
+  recording = {webp.data(), static_cast<std::int32_t>(webp.size()), problem.c_str()};
+  return &recording;
+}
+
+}  // extern "C"
