@@ -3,8 +3,10 @@
 # beneath it, every include names its folder, and nothing beneath the shells
 # knows the toolkit or the browser.
 #
-#   surface/  <  figures/  <  core/  <  app/ (Qt), web/module/ (emscripten)
+#   surface/  <  figures/  <  core/  <  recorder/ (libwebp)
+#     <  app/ (Qt), saver/ (Qt, X11), web/module/ and web/recorder/ (emscripten)
 #
+# The window's program (app/main.cpp) starts the screensaver too.
 # The tools and benchmarks stand beside the shells; the tests may reach
 # every layer, and only the test build of the page's module and the
 # benchmarks reach the tests' own helpers.
@@ -46,8 +48,11 @@ allowed() {
 allowed surface surface
 allowed figures figures surface
 allowed core core figures surface
-allowed app app core figures surface
-allowed tools core figures surface
+allowed recorder recorder core figures surface
+allowed saver saver core figures surface
+allowed app app saver recorder core figures surface
+allowed tools app recorder core figures surface
+allowed web/recorder recorder core figures surface
 allowed web/module web core figures surface tests
 allowed bench bench app core figures surface tests
 allowed tests tests bench app core figures surface
@@ -58,7 +63,7 @@ if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then
 fi
 
 # Neither the toolkit nor the browser beneath the shells.
-if grep -n -E '#include <(Q[A-Za-z]*|emscripten[^>]*)>' surface/* figures/* core/*; then
+if grep -n -E '#include <(Q[A-Za-z]*|emscripten[^>]*)>' surface/* figures/* core/* recorder/*; then
   problem "a layer beneath the shells includes the toolkit or emscripten"
 else
   passes=$((passes + 1))

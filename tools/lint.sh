@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 build=$1
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
+printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp recorder/*.cpp saver/*.cpp app/*.cpp tools/*.cpp \
+  bench/*.cpp tests/*.cpp |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
 # The web edition's sources are compiled only for WebAssembly, so they are
 # checked against that toolchain's own headers, where they are installed.
@@ -19,8 +20,8 @@ if [ -d "$sysroot" ]; then
     -fwasm-exceptions -Wno-deprecated-experimental-coroutine 2>/dev/null |
     grep -E "(warning|error):" >> "$out" || true
 fi
-clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp app/*.[ch]pp tools/*.[ch]pp \
-  bench/*.[ch]pp tests/*.[ch]pp web/module/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
+clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp recorder/*.[ch]pp saver/*.[ch]pp \
+  app/*.[ch]pp tools/*.[ch]pp bench/*.[ch]pp tests/*.[ch]pp web/module/*.[ch]pp web/recorder/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
 shellcheck -x -P . -s sh tools/*.sh tests/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
 if [ -s "$out" ]; then
   cat "$out"

@@ -1,8 +1,12 @@
 // A screenshot of the web edition with a figure finished, for the README,
 // on a screen of 800x600 unless told (a phone: 844x390@3); or, for
 // "timeline", the scanning and radiating suns drawn, the timeline bar shown
-// and the pen sent back four seconds into the sweep.
-// usage: node web/tools/screenshot.mjs OUTPUT.png [sketch|radiating|scanning|timeline] [WIDTHxHEIGHT@RATIO]
+// and the pen sent back four seconds into the sweep; or, for "recording",
+// the animation the page saves (Ctrl+Shift+S) of the sketch and the
+// radiating sun, as OUTPUT.webp.
+// usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|recording] [WIDTHxHEIGHT@RATIO]
+import { writeFileSync } from 'node:fs';
+
 import {
   figureButtons,
   launchBrowser,
@@ -12,7 +16,7 @@ import {
   testWebDir,
 } from '../tests/support.mjs';
 
-const usage = 'usage: node web/tools/screenshot.mjs OUTPUT.png [sketch|radiating|scanning|timeline] [WIDTHxHEIGHT@RATIO]';
+const usage = 'usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|recording] [WIDTHxHEIGHT@RATIO]';
 const [output, figure = 'scanning', screen = '800x600@1'] = process.argv.slice(2);
 const [, width, height, ratio] = (/^(\d+)x(\d+)@([\d.]+)$/.exec(screen) ?? []).map(Number);
 if (!output || !width) {
@@ -25,7 +29,28 @@ const browser = await launchBrowser();
 try {
   const { page } = await openPage(browser, server, { width, height, ratio });
   const button = (await figureButtons(page)).find((f) => f.name === figure)?.button;
-  if (figure === 'timeline') {
+  if (figure === 'recording') {
+    await page.evaluate(() => Module._hd_set_pace(0));
+    await pressAndFinish(page, 'CmdMysght');
+    await pressAndFinish(page, 'CmdWsyg');
+    // The file as the page hands it to the browser.
+    const base64 = await page.evaluate(() => new Promise((done) => {
+      const keep = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        blob.arrayBuffer().then((buffer) => {
+          const bytes = new Uint8Array(buffer);
+          let text = '';
+          for (let i = 0; i < bytes.length; i += 0x8000) {
+            text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+          }
+          done(btoa(text));
+        });
+        return keep(blob);
+      };
+      saveAnimation();
+    }));
+    writeFileSync(output, Buffer.from(base64, 'base64'));
+  } else if (figure === 'timeline') {
     await page.evaluate(() => Module._hd_set_pace(0));
     await pressAndFinish(page, 'CmdSmyg');
     await pressAndFinish(page, 'CmdWsyg');
