@@ -14,6 +14,7 @@
 #include "core/file_writer.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
+#include "saver/screensaver.hpp"
 
 namespace handdraw {
 
@@ -147,20 +148,10 @@ class Reader {
       }
       value = argv_[next_++];
     }
-    int base = 10;
-    std::string_view digits = value;
-    if (digits.starts_with("0x") || digits.starts_with("0X")) {
-      digits.remove_prefix(2);
-      base = 16;
-    }
-    std::uint32_t id = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), id, base);
-    if (error != std::errc() || end != digits.data() + digits.size() || id == 0 || digits.empty()) {
+    line_.windowId = Screensaver::windowNumber(value);
+    if (!line_.windowId) {
       refuse(words_("--window-id 要一个窗口号（如 0x2a00007），不是“%1”", {value}));
-      return;
     }
-    line_.windowId = id;
   }
 
   // --pace OPS or --pace=OPS

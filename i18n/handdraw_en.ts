@@ -167,10 +167,6 @@
         <translation>The picture was not saved: %1</translation>
     </message>
     <message>
-        <source>动画没有保存：%1</source>
-        <translation>The animation was not saved: %1</translation>
-    </message>
-    <message>
         <source>WebP 库和它的头文件不符</source>
         <translation>the WebP library does not match its headers</translation>
     </message>
@@ -189,10 +185,6 @@
     <message>
         <source>动画无法组装：%1</source>
         <translation>the animation could not be assembled: %1</translation>
-    </message>
-    <message>
-        <source>时间轴是空的：先画一个图形</source>
-        <translation>The timeline is empty: draw a figure first</translation>
     </message>
     <message>
         <source>保存动画</source>
@@ -329,8 +321,16 @@
         <translation>Picture copied</translation>
     </message>
     <message>
+        <source>时间轴是空的：先画一个图形</source>
+        <translation>The timeline is empty: draw a figure first</translation>
+    </message>
+    <message>
         <source>正在录制动画…</source>
         <translation>Recording the animation…</translation>
+    </message>
+    <message>
+        <source>动画没有保存：%1</source>
+        <translation>The animation was not saved: %1</translation>
     </message>
     <message>
         <source>动画已交给浏览器下载：%1</source>

@@ -29,24 +29,27 @@ xcb_connection_t* x11Connection() {
 
 }  // namespace
 
+std::optional<std::uint32_t> Screensaver::windowNumber(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  std::uint32_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || id == 0) {
+    return std::nullopt;
+  }
+  return id;
+}
+
 std::optional<std::uint32_t> Screensaver::targetWindow(std::optional<std::uint32_t> given) {
   if (given) {
     return given;
   }
   // XScreenSaver names the window its display programs draw into.
   if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named != nullptr && *named != 0) {
-    std::string_view text = named;
-    int base = 10;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-      text.remove_prefix(2);
-      base = 16;
-    }
-    std::uint32_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id, base);
-    if (error != std::errc() || end != text.data() + text.size() || id == 0) {
-      return std::nullopt;
-    }
-    return id;
+    return windowNumber(named);
   }
   return 0;  // the root: found once connected
 }

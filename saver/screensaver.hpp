@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/session.hpp"
 
@@ -29,6 +30,9 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   // it is set, else the screen's root. Nothing when the value of
   // XSCREENSAVER_WINDOW is no window number.
   static std::optional<std::uint32_t> targetWindow(std::optional<std::uint32_t> given);
+  // A window's number as X11 tools write it: decimal, or hexadecimal after
+  // 0x; nothing for anything else, or 0.
+  static std::optional<std::uint32_t> windowNumber(std::string_view text);
 
   Screensaver(std::uint32_t window, Language language);
   ~Screensaver() override;

@@ -41,8 +41,9 @@ std::int64_t lengthOf(FigureId id) {
 // straight from their code, until `moment` operations have been made.
 class FromScratch {
  public:
-  FromScratch(std::vector<FigureId> figures, std::int32_t width, std::int32_t height, double ratio)
-      : figures_(std::move(figures)), layer_(width, height, ratio) {}
+  FromScratch(std::vector<FigureId> figures, std::int32_t width, std::int32_t height, double ratio,
+              CommandRunner::FigureSource source = makeFigure)
+      : figures_(std::move(figures)), layer_(width, height, ratio), source_(std::move(source)) {}
 
   // Goes on to a later moment.
   void drawTo(std::int64_t moment) {
@@ -51,7 +52,7 @@ class FromScratch {
         if (next_ == figures_.size()) {
           return;
         }
-        figure_.emplace(makeFigure(figures_[next_++]));
+        figure_.emplace(source_(figures_[next_++]));
       }
       made_ += figure_->run(layer_, moment - made_);
     }
@@ -61,6 +62,7 @@ class FromScratch {
  private:
   std::vector<FigureId> figures_;
   RasterSurface layer_;
+  CommandRunner::FigureSource source_;
   std::optional<Figure> figure_;
   std::size_t next_ = 0;
   std::int64_t made_ = 0;
@@ -240,28 +242,20 @@ TEST(Timeline, KeysLandWhereTheySay) {
   EXPECT_EQ(session.state(), Session::State::Idle);
 }
 
-TEST(Timeline, MemoryStaysBoundedHoweverLongTheRun) {
+TEST(Timeline, TheFiguresOperationsAreKeptOnceHoweverOftenTheyAreDrawn) {
   Session session(Session::Options{.opsPerSecond = 0});
   drawAll(session, kAllThree, 1.0);
   const std::size_t three = session.timeline().bytes();
   EXPECT_LE(three, std::size_t{32} << 20);
-  // The same figures over and over, never cleared: the operations are kept
-  // once, the kept layers within their bound.
-  for (int round = 0; round < 6; ++round) {
-    drawAll(session, kAllThree, 1.0);
-  }
-  EXPECT_EQ(session.timeline().end(),
-            7 * (lengthOf(FigureId::Sketch) + lengthOf(FigureId::Radiating) +
-                 lengthOf(FigureId::Scanning)));
-  EXPECT_LE(session.timeline().bytes(), three + Timeline::kKeptBytes);
+  // Again, never cleared: only the kept layers grow, not the operations.
+  drawAll(session, kAllThree, 1.0);
+  EXPECT_LT(session.timeline().bytes() - three, std::size_t{2} << 20);
   // Still exact, deep in.
   const std::int64_t moment = session.timeline().end() - 12345;
   session.seek(moment);
-  std::vector<FigureId> figures;
-  for (int round = 0; round < 7; ++round) {
-    figures.insert(figures.end(), kAllThree.begin(), kAllThree.end());
-  }
-  FromScratch reference(figures, 800, 550, 1.0);
+  std::vector<FigureId> twice = kAllThree;
+  twice.insert(twice.end(), kAllThree.begin(), kAllThree.end());
+  FromScratch reference(twice, 800, 550, 1.0);
   reference.drawTo(moment);
   EXPECT_TRUE(samePixels(session.layer(), reference.layer()));
   // Clear lets all of it go but the operations. (Pressed at an earlier
@@ -271,6 +265,38 @@ TEST(Timeline, MemoryStaysBoundedHoweverLongTheRun) {
   session.press(Command::Clear);
   EXPECT_EQ(session.timeline().end(), 0);
   EXPECT_LT(session.timeline().bytes(), before);
+}
+
+// A million one-pixel points of every colour, scattered: the layers kept of
+// it pack badly (a run a pixel), so they outgrow their bound within the
+// figure.
+Figure scatteredPoints(FigureId /*id*/) {
+  co_yield op::DrawWidth(1);
+  std::uint32_t seed = 2006;
+  for (std::int32_t i = 0; i < (1 << 20); ++i) {
+    seed = seed * 1103515245U + 12345U;
+    const double x = static_cast<double>((seed >> 8U) % 800U) * 15.0 + 7.0;
+    const double y = static_cast<double>((seed >> 4U) % 550U) * 15.0 + 7.0;
+    co_yield op::PSet(x, y, QBColor(static_cast<std::int16_t>(i % 16)));
+  }
+}
+
+TEST(Timeline, KeptLayersStayWithinTheirBoundAndEveryMomentStaysExact) {
+  Session session(Session::Options{.opsPerSecond = 0, .figures = scatteredPoints});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Sketch);
+  session.run(ui::Extra::Finish);
+  ASSERT_EQ(session.timeline().end(), (1 << 20) + 1);
+  // The operations (9 bytes each) and at most the kept layers' bound.
+  EXPECT_LE(session.timeline().bytes(),
+            std::size_t{10} * ((1 << 20) + 1) + Timeline::kKeptBytes + (std::size_t{1} << 20));
+  for (const std::int64_t moment :
+       {std::int64_t{700000}, std::int64_t{65536 * 3 + 5}, std::int64_t{1000001}}) {
+    session.seek(moment);
+    FromScratch reference({FigureId::Sketch}, 800, 550, 1.0, scatteredPoints);
+    reference.drawTo(moment);
+    EXPECT_TRUE(samePixels(session.layer(), reference.layer())) << moment;
+  }
 }
 
 TEST(Timeline, OperationsAreKeptAsTheFiguresMadeThem) {

@@ -115,8 +115,7 @@ std::string layoutJson() {
   json += "],\"english\":{";
   bool firstWord = true;
   for (const Words::Entry& entry : Words::catalogue()) {
-    if (entry.context != "extras" && entry.context != "spoken" && entry.context != "page" &&
-        entry.context != "files") {
+    if (entry.context != "extras" && entry.context != "spoken" && entry.context != "page") {
       continue;
     }
     json += firstWord ? "" : ",";

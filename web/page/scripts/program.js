@@ -156,7 +156,7 @@ function frame() {
 function apply(answer) {
   const [state, framesNeeded, stateChanged, x, y, width, height, pixels, said, shows,
     wakeInMs, inputUsed] = new Int32Array(Module.HEAP32.buffer, answer, 12);
-  const [shown, end] = new Float64Array(Module.HEAPU8.buffer, answer + 48, 2);
+  const [shown, drawn] = new Float64Array(Module.HEAPU8.buffer, answer + 48, 2);
   if (width > 0 && height > 0) {
     const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
     page.context.putImageData(new ImageData(bytes, width, height), x, y);
@@ -172,7 +172,7 @@ function apply(answer) {
   page.state = state;
   page.framesNeeded = framesNeeded === 1;
   page.inputUsed = inputUsed === 1;
-  followTimeline(shown, end);
+  followTimeline(shown, drawn);
   // Idle in the loop: one timer to its next figure, no frames meanwhile.
   clearTimeout(page.wakeTimer);
   if (wakeInMs >= 0) {
