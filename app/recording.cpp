@@ -1,17 +1,11 @@
 #include "app/recording.hpp"
 
 #include <QImage>
-#include <chrono>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/form1.hpp"
-#include "core/commands.hpp"
 #include "core/file_writer.hpp"
 #include "recorder/animation_recorder.hpp"
 

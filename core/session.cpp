@@ -98,9 +98,6 @@ Session::Change Session::frame() {
   } else {
     runner_.advance(now);
   }
-  if (!runner_.drawing()) {
-    timeline_.endFigure();
-  }
   loopStep(now);
   return takeChange();
 }
@@ -117,9 +114,6 @@ void Session::drawNow(std::int64_t operations) {
     operations -= room;
   }
   runner_.advanceBy(operations, options_.clock());
-  if (!runner_.drawing()) {
-    timeline_.endFigure();
-  }
 }
 
 void Session::showMoment(std::int64_t moment) {
@@ -128,12 +122,20 @@ void Session::showMoment(std::int64_t moment) {
 }
 
 void Session::setPaused(bool paused) {
-  const Clock::time_point now = options_.clock();
-  runner_.setPaused(paused, now);
+  runner_.setPaused(paused, options_.clock());
   if (!paused) {
-    replayPace_ = PenPace(opsPerSecond());
-    replayPace_.start(now, timeline_.shown());
+    restartReplayPace();
   }
+}
+
+void Session::restartReplayPace() {
+  replayPace_ = PenPace(opsPerSecond());
+  replayPace_.start(options_.clock(), timeline_.shown());
+}
+
+Session::Change Session::showAgain() {
+  showMoment(timeline_.shown());
+  return takeChange();
 }
 
 Session::Change Session::seek(std::int64_t moment) {
@@ -202,6 +204,11 @@ void Session::loopStep(Clock::time_point now) {
 }
 
 Session::Change Session::takeChange() {
+  // A figure that has ended gives back the room its kept operations had
+  // to grow in.
+  if (!runner_.drawing()) {
+    timeline_.endFigure();
+  }
   Change change;
   change.dirty = std::exchange(resized_, {}).united(layer_.takeDirty());
   const State now = state();
@@ -218,8 +225,7 @@ Session::Change Session::takeChange() {
 
 void Session::setOpsPerSecond(std::int64_t opsPerSecond) {
   runner_.setOpsPerSecond(opsPerSecond, options_.clock());
-  replayPace_ = PenPace(opsPerSecond);
-  replayPace_.start(options_.clock(), timeline_.shown());
+  restartReplayPace();
 }
 
 bool Session::carriedOutByShell(ui::Extra extra) {
@@ -237,6 +243,9 @@ bool Session::carriedOutByShell(ui::Extra extra) {
 }
 
 Session::Change Session::run(ui::Extra extra) {
+  if (carriedOutByShell(extra)) {
+    return takeChange();
+  }
   const std::int64_t pace = opsPerSecond();
   std::string said;
   switch (extra) {
@@ -289,13 +298,8 @@ Session::Change Session::run(ui::Extra extra) {
       break;
     case ui::Extra::Loop:
       return setLooping(!looping_);
-    case ui::Extra::Save:
-    case ui::Extra::SaveAnimation:
-    case ui::Extra::Copy:
-    case ui::Extra::TimelineBar:
-    case ui::Extra::FullScreen:
-    case ui::Extra::Keys:
-      break;  // the shell's
+    default:
+      break;  // the shell's: see carriedOutByShell
   }
   Change change = takeChange();
   if (!said.empty()) {

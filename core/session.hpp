@@ -133,6 +133,10 @@ class Session {
   // then the commands waiting, in order. Commands pressed meanwhile wait.
   Change seek(std::int64_t moment);
   [[nodiscard]] const Timeline& timeline() const { return timeline_; }
+  // Draws the moment shown again, exactly, after the layer was resized or
+  // rescaled: the drawings come back at the new size. The pen goes on as it
+  // was.
+  Change showAgain();
   // A second of drawing, in operations: at the pen's pace, or the described
   // one where the pen has none.
   [[nodiscard]] std::int64_t secondOfDrawing() const;
@@ -199,6 +203,9 @@ class Session {
   // the pace.
   void drawNow(std::int64_t operations);
   void setPaused(bool paused);
+  // The pen going through the timeline again starts from the moment shown,
+  // at the pen's pace.
+  void restartReplayPace();
   // Shows a moment on the layer; the runner waits while the layer shows
   // one before the end.
   void showMoment(std::int64_t moment);

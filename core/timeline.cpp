@@ -13,19 +13,11 @@ Timeline::Timeline(Surface& drawTo, RasterSurface& layer)
   fitKept();
 }
 
-void Timeline::beginFigure(FigureId id) {
-  if (behind()) {
-    show(end());
-  }
-  segments_.push_back({id, end(), 0});
-}
+void Timeline::beginFigure(FigureId id) { segments_.push_back({id, end(), 0}); }
 
 void Timeline::endFigure() {
   if (!segments_.empty()) {
-    OpStream& stream = streams_[segments_.back().figure];
-    if (stream.size() == segments_.back().length) {
-      stream.close();
-    }
+    streams_[segments_.back().figure].close();
   }
 }
 
@@ -56,8 +48,7 @@ Status Timeline::Circle(std::int16_t flags, float x, float y, float radius, Colo
 Status Timeline::Cls() {
   const Status status = drawTo_.Cls();
   segments_.clear();
-  kept_.clear();
-  keptBytes_ = 0;
+  kept_.clear();  // fitKept keeps the cleared layer
   spacing_ = kFirstSpacing;
   shown_ = 0;
   penAtStart_ = layer_.penWidth();
@@ -67,11 +58,6 @@ Status Timeline::Cls() {
 }
 
 Status Timeline::live(const DrawOp& o) {
-  // The figure under way draws at the end; the shell holds it while an
-  // earlier moment is shown, and this only makes sure.
-  if (behind()) {
-    show(end());
-  }
   const Status status = apply(drawTo_, o);
   if (!segments_.empty()) {
     Segment& segment = segments_.back();

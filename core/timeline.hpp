@@ -39,7 +39,9 @@ class Timeline final : public Surface {
   // surface, or one it wraps).
   Timeline(Surface& drawTo, RasterSurface& layer);
 
-  // A figure command begins: the operations that follow are its own.
+  // A figure command begins: the operations that follow are its own. A
+  // figure begins and draws only while the end is shown (the caller holds
+  // it back meanwhile).
   void beginFigure(FigureId id);
   // The figure under way has ended.
   void endFigure();

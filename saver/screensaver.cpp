@@ -116,10 +116,7 @@ void Screensaver::fit() {
                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   picture_.fill(Qt::black);
   // The drawings come back at the new size.
-  follow(session_.seek(session_.timeline().end()));
-  if (session_.looping()) {
-    session_.run(ui::Extra::Pause);  // a seek pauses: the loop goes on
-  }
+  follow(session_.showAgain());
   show(picture_.rect());
 }
 
@@ -136,6 +133,8 @@ void Screensaver::follow(const Session::Change& change) {
   }
   if (const auto wake = session_.wakeIn(); wake && !needed) {
     wakeTimer_.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*wake).count()));
+  } else {
+    wakeTimer_.stop();
   }
 }
 
