@@ -1060,6 +1060,31 @@ describe('the timeline', () => {
     await page.close();
   });
 
+  test('a recorder that arrives broken is said, and the next save asks again', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'handdraw-broken-recorder-'));
+    cpSync(testWebDir, dir, { recursive: true });
+    const whole = readFileSync(join(testWebDir, 'recorder/recorder.js'));
+    writeFileSync(join(dir, 'recorder/recorder.js'), whole.subarray(0, 100000));
+    const site = await startServer(dir);
+    try {
+      const { page } = await openPage(browser, site);
+      await fullSpeed(page);
+      await pressAndFinish(page, 'CmdWsyg');
+      const said = () => page.evaluate(() => document.getElementById('notice').textContent);
+      await page.evaluate(() => saveAnimation());
+      await page.waitForFunction(() => document.getElementById('notice').classList.contains('failed'));
+      assert.equal(await said(), '动画没有保存：recorder/recorder.js');
+      // Mended on the server: the next save fetches it again, and saves.
+      writeFileSync(join(dir, 'recorder/recorder.js'), whole);
+      await page.evaluate(() => saveAnimation());
+      await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('动画已交给浏览器下载'));
+      await page.close();
+    } finally {
+      await site.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   test('?loop waits idle without frames, draws the sun, and the first click only ends it', async () => {
     const { page, problems } = await openPage(browser, testServer, { query: '?loop' });
     const frames = () => page.evaluate(() => handdrawStats.frames);

@@ -81,7 +81,10 @@ function loadRecorder() {
   recorder ??= new Promise((done, fail) => {
     const script = document.createElement('script');
     script.src = 'recorder/recorder.js';
-    script.onload = () => HanddrawRecorder().then(done, fail);
+    // A script that arrived broken loads, but defines nothing.
+    script.onload = () => (typeof HanddrawRecorder === 'function'
+      ? HanddrawRecorder().then(done, fail)
+      : fail(new Error('recorder/recorder.js')));
     script.onerror = () => fail(new Error('recorder/recorder.js'));
     document.head.append(script);
   }).then(async (module) => {
