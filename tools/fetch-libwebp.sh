@@ -5,31 +5,104 @@
 #
 #   sh tools/fetch-libwebp.sh DIR
 #
-# apt runs with a configuration of its own under DIR: the machine's sources
-# as source entries, its own lists and cache. Nothing of the machine's apt
-# changes, and no root is needed. Fetched once: DIR/src/.version says which.
+# DIR is this script's own: it is made here, or must be empty, and a folder
+# holding anything this script did not make is refused before anything is
+# fetched or removed. Inside it only src/ (and the marker and lock beside
+# it) are ever written or replaced. Two runs into one DIR take turns.
+#
+# apt runs with the machine's sources turned into source entries, and lists
+# and a cache of its own in a scratch folder that goes when the script ends;
+# the machine's apt hooks (index refreshes, notifications) do not run, and
+# downloads run as apt's sandbox user. Nothing of the machine's apt changes.
+# Fetched once: DIR/src/.version says which.
 set -eu
-mkdir -p "$1"
+me=fetch-libwebp
+say() { echo "$me: $*" >&2; }
+if [ $# -ne 1 ] || [ -z "$1" ]; then
+  say "usage: sh tools/fetch-libwebp.sh DIR"
+  exit 2
+fi
+marker=.made-by-fetch-libwebp
+
+# Ours: made now, or empty, or marked as ours by an earlier run. The marker
+# goes in before anything else, so that a second run starting meanwhile
+# finds the folder ours rather than someone else's.
+mkdir -p "$(dirname "$1")"
+if mkdir "$1" 2>/dev/null || [ -z "$(ls -A "$1" 2>/dev/null)" ]; then
+  : >"$1/$marker"
+elif [ ! -f "$1/$marker" ]; then
+  say "$1 holds files this script did not make; give it a new or empty folder"
+  exit 1
+fi
 dir=$(cd "$1" && pwd)
-version=$(dpkg-query -W -f='${Version}' libwebp-dev)
+
+exec 9>"$dir/.lock"
+if ! flock -n 9; then
+  say "another run is fetching into $dir; waiting for it"
+  flock 9
+fi
+
+version=$(dpkg-query -W -f='${Version}' libwebp-dev 2>/dev/null) || {
+  say "libwebp-dev is not installed: run sh tools/install-deps.sh first"
+  exit 1
+}
 [ "$(cat "$dir/src/.version" 2>/dev/null)" = "$version" ] && exit 0
-rm -rf "$dir"
-mkdir -p "$dir/parts" "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/download"
-: >"$dir/sources.list"
+
+# apt's scratch: readable by its sandbox user, gone when the script ends.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+chmod 755 "$work"
+mkdir -p "$work/parts" "$work/lists/partial" "$work/cache/archives/partial" "$work/download"
+: >"$work/sources.list"
 for sources in /etc/apt/sources.list.d/*.sources; do
-  [ -e "$sources" ] && sed 's/^Types:.*/Types: deb-src/' "$sources" >"$dir/parts/$(basename "$sources")"
+  [ -e "$sources" ] && sed 's/^Types:.*/Types: deb-src/' "$sources" >"$work/parts/$(basename "$sources")"
 done
 for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -e "$list" ] && sed -n 's/^deb /deb-src /p' "$list" >"$dir/parts/$(basename "$list").list"
+  [ -e "$list" ] && sed -n 's/^deb /deb-src /p' "$list" >"$work/parts/$(basename "$list").list"
 done
-apt_get() {
-  apt-get -q -o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts="$dir/parts" \
-    -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" -o Debug::NoLocking=1 \
-    -o APT::Sandbox::User="$(id -un)" "$@"
-}
-apt_get update >/dev/null
-(cd "$dir/download" && apt_get source --download-only "libwebp=$version" >/dev/null)
+# The machine's settings stay (a proxy, say), but none of its hooks run:
+# they refresh the machine's own indexes and notify its desktop.
+cat >"$work/apt.conf" <<EOF
+#clear APT::Update::Pre-Invoke;
+#clear APT::Update::Post-Invoke;
+#clear APT::Update::Post-Invoke-Success;
+#clear APT::Update::Post-Invoke-Stats;
+#clear DPkg::Pre-Invoke;
+#clear DPkg::Post-Invoke;
+#clear DPkg::Pre-Install-Pkgs;
+Dir::Etc::SourceList "$work/sources.list";
+Dir::Etc::SourceParts "$work/parts";
+Dir::State::Lists "$work/lists";
+Dir::Cache "$work/cache";
+Debug::NoLocking "true";
+EOF
+# As root, apt downloads as its sandbox user, who must be able to write
+# where the files land; anyone else downloads as themselves.
+if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
+  chown _apt "$work/download"
+else
+  echo "APT::Sandbox::User \"$(id -un)\";" >>"$work/apt.conf"
+fi
+apt_get() { apt-get -q -c "$work/apt.conf" "$@"; }
+
+if ! apt_get update --error-on=any >"$work/log" 2>&1; then
+  say "cannot reach the package archive to fetch libwebp's source (is the network up?); run again once it is"
+  exit 1
+fi
+if ! (cd "$work/download" && apt_get source --download-only "libwebp=$version") >>"$work/log" 2>&1; then
+  if grep -q "Can not find version" "$work/log"; then
+    say "libwebp $version, the version installed here, is no longer in the archive; upgrade libwebp-dev (apt-get install libwebp-dev) and run again"
+  elif grep -qi "unable to find a source package\|deb-src" "$work/log"; then
+    say "none of this machine's apt sources offers libwebp's source; add a Debian archive to /etc/apt/sources.list.d and run again"
+  else
+    say "downloading libwebp's source failed: $(grep -E '^(E|W):' "$work/log" | head -1)"
+  fi
+  exit 1
+fi
 # Debian's patches applied; the archive's signature was checked by apt.
-dpkg-source --no-check -x "$dir"/download/libwebp_*.dsc "$dir/src" >/dev/null
-echo "$version" >"$dir/src/.version"
+rm -rf "$dir/src.new"
+dpkg-source --no-check --no-copy -x "$work"/download/libwebp_*.dsc "$dir/src.new" >/dev/null
+echo "$version" >"$dir/src.new/.version"
+rm -rf "$dir/src"
+mv "$dir/src.new" "$dir/src"
 echo "libwebp $version: $dir/src"

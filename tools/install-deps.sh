@@ -54,7 +54,7 @@ else
 fi
 
 # Another package manager (unattended upgrades on a fresh desktop, say) may
-# hold the package lock: apt waits for it, up to ten minutes, rather than fail.
+# hold the package lock: apt and dpkg wait for it, up to ten minutes.
 lock_wait=600
 if [ -n "$unfinished" ]; then
   echo "install-deps: finishing the install of$unfinished"
@@ -72,7 +72,16 @@ if [ -n "$unfinished" ]; then
   done
 fi
 [ -z "$missing" ] && exit 0
-echo "install-deps: installing$missing (waiting first, up to ten minutes, while another package manager holds the lock)"
+echo "install-deps: installing$missing"
+# Said only when another package manager holds dpkg's lock now: apt then
+# waits for it, up to ten minutes, rather than fail.
+for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock; do
+  inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+  if grep -q ":$inode " /proc/locks 2>/dev/null; then
+    echo "install-deps: waiting for another package manager to finish (up to ten minutes)"
+    break
+  fi
+done
 apt_get="$as_root apt-get -o DPkg::Lock::Timeout=$lock_wait"
 $apt_get update -qq
 # shellcheck disable=SC2086

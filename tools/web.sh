@@ -8,7 +8,7 @@
 #
 # Installs what is missing first (Debian's emscripten, fonttools and
 # fonts-arphic-gkai00mp among it). The recorder's libwebp source comes from
-# Debian's source package, fetched once into build/libwebp
+# Debian's source package, fetched once into build/webp-source
 # (tools/fetch-libwebp.sh); nothing else is downloaded at build or run time.
 set -eu
 cd "$(dirname "$0")/.."
@@ -21,9 +21,9 @@ export NODE_PATH
 
 objects=build/web-build
 out=build/web
-sh tools/fetch-libwebp.sh build/libwebp
+sh tools/fetch-libwebp.sh build/webp-source
 emcmake cmake -S . -B "$objects" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DHANDDRAW_WEBP="$PWD/build/libwebp/src" >/dev/null
+  -DHANDDRAW_WEBP="$PWD/build/webp-source/src" >/dev/null
 cmake --build "$objects"
 # The still picture the recorder draws over, made by the desktop program's
 # own painting (the release build's tool, built here if need be).
