@@ -1,6 +1,7 @@
 #include "app/picture_files.hpp"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <optional>
@@ -26,35 +28,49 @@ namespace handdraw {
 
 namespace {
 
-// The bytes of a file name the save dialog gives. A name in the folder that
-// is not valid in the locale's encoding reaches the dialog with replacement
-// characters; the folder's own entry that reads the same gives its bytes
-// back, so that the file picked is the file written.
-std::string fileNameBytes(const QString& path) {
+// Where the save dialog says to write: the file's name as bytes, or why it
+// cannot be said which file is meant.
+struct Picked {
+  std::string bytes;
+  std::string problem;
+};
+
+// The bytes of a file name the save dialog gives. A name typed is written
+// under exactly that name. A name in the folder that is not valid in the
+// locale's encoding reaches the dialog's listing with replacement
+// characters: picked from there, the folder's own entry that reads the same
+// gives its bytes back, so that the file picked is the file written. Two
+// entries that read the same cannot be told apart.
+Picked fileNameBytes(const QString& path, bool fromListing, const Words& words) {
   const QByteArray encoded = QFile::encodeName(path);
-  if (!path.contains(QChar::ReplacementCharacter)) {
-    return encoded.toStdString();
+  if (!fromListing || !path.contains(QChar::ReplacementCharacter)) {
+    return {encoded.toStdString(), {}};
   }
   const QFileInfo info(path);
   const QByteArray folder = QFile::encodeName(info.absolutePath());
-  std::string found = encoded.toStdString();
+  std::vector<std::string> alike;
   if (DIR* dir = opendir(folder.constData())) {
     while (const dirent* entry = readdir(dir)) {
       if (QFile::decodeName(entry->d_name) == info.fileName()) {
-        found = folder.toStdString() + "/" + entry->d_name;
-        break;
+        alike.push_back(folder.toStdString() + "/" + entry->d_name);
       }
     }
     closedir(dir);
   }
-  return found;
+  if (alike.size() > 1) {
+    return {
+        {},
+        words("这个文件夹里有几个文件都显示为 %1：请换一个名字", {info.fileName().toStdString()})};
+  }
+  return {alike.empty() ? encoded.toStdString() : alike.front(), {}};
 }
 
 // The save dialog, in the user's pictures folder, offering the session's
 // name for now with the given ending: the file the user picked, by its
 // bytes, or nothing when the dialog was cancelled.
 std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
-                                    const QString& filter, std::string_view ending) {
+                                    const QString& filter, std::string_view ending,
+                                    const Words& words) {
   const QDateTime now = QDateTime::currentDateTime();
   const QString name = qstr(Session::pictureName(now.date().year(), now.date().month(),
                                                  now.date().day(), now.time().hour(),
@@ -67,16 +83,42 @@ std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // A name typed without an ending gets the file's own.
   dialog.setDefaultSuffix(qstr(ending));
+  // The entry last made current in the listing, until a name is typed over
+  // it: only such a name is mapped back to an entry's bytes.
+  QString picked;
+  QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
+                   [&picked](const QString& path) { picked = path; });
+  if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    QObject::connect(edit, &QLineEdit::textEdited, &dialog, [&picked] { picked.clear(); });
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
-  return fileNameBytes(dialog.selectedFiles().constFirst());
+  const QString chosen = dialog.selectedFiles().constFirst();
+  const Picked where = fileNameBytes(chosen, !picked.isEmpty() && chosen == picked, words);
+  const QString programName = qstr(Session::programName());
+  if (!where.problem.empty()) {
+    QMessageBox::warning(&parent, programName, qstr(where.problem));
+    return std::nullopt;
+  }
+  // The dialog asks before it replaces a file under the name it shows; a
+  // file found under other bytes is asked for here.
+  if (where.bytes != QFile::encodeName(chosen).toStdString() &&
+      access(where.bytes.c_str(), F_OK) == 0 &&
+      QMessageBox::question(
+          &parent, programName,
+          qstr(words("%1 已存在。要替换它吗？", {QFileInfo(chosen).fileName().toStdString()})),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+    return std::nullopt;
+  }
+  return where.bytes;
 }
 
 }  // namespace
 
 void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& words) {
-  const auto path = askWhere(parent, words("保存图片"), QStringLiteral("PNG (*.png)"), "png");
+  const auto path =
+      askWhere(parent, words("保存图片"), QStringLiteral("PNG (*.png)"), "png", words);
   if (!path) {
     return;  // cancelled: nothing changes
   }
@@ -93,7 +135,8 @@ void PictureFiles::saveAnimation(QWidget& parent, const std::vector<FigureId>& f
     QMessageBox::information(&parent, title, qstr(words("时间轴是空的：先画一个图形")));
     return;
   }
-  const auto path = askWhere(parent, words("保存动画"), qstr(words("WebP 动画 (*.webp)")), "webp");
+  const auto path =
+      askWhere(parent, words("保存动画"), qstr(words("WebP 动画 (*.webp)")), "webp", words);
   if (!path) {
     return;
   }

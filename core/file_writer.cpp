@@ -95,6 +95,13 @@ Target resolve(const std::string& asked, const Words& words) {
     if (!S_ISLNK(st.st_mode)) {
       if (!S_ISREG(st.st_mode)) {
         target.problem = failure(asked, kindOf(st.st_mode, words), words);
+      } else if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+        // Made read-only by its owner, or another's: replacing it would
+        // undo what its permissions say, as a shell's > would not.
+        target.problem = failure(asked,
+                                 errno == EACCES || errno == EPERM ? words("没有写入这个文件的权限")
+                                                                   : reason(errno, words),
+                                 words);
       }
       target.existing = st;
       return target;

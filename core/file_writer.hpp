@@ -15,9 +15,10 @@ namespace handdraw {
 //   but never a terminal, which the bytes would only garble.
 // - A symbolic link is followed: the file it points to is replaced, and the
 //   link stays a link.
-// - Only a regular file is ever replaced. A folder, a named pipe, a device
-//   or a socket is refused with words that say what it is, and nothing is
-//   written there.
+// - Only a regular file is ever replaced, and only one the user may write,
+//   as a shell's > would: a read-only file is refused for want of
+//   permission. A folder, a named pipe, a device or a socket is refused with
+//   words that say what it is, and nothing is written there.
 // - The new contents go to a file of their own beside the target first, and
 //   take the target's name only once they are whole on disk: a failure at
 //   any point (a full disk, say) leaves the old file as it was, and nothing

@@ -207,6 +207,18 @@
         <translation>no permission to write there</translation>
     </message>
     <message>
+        <source>没有写入这个文件的权限</source>
+        <translation>no permission to write this file</translation>
+    </message>
+    <message>
+        <source>这个文件夹里有几个文件都显示为 %1：请换一个名字</source>
+        <translation>several files in this folder show as %1: please choose another name</translation>
+    </message>
+    <message>
+        <source>%1 已存在。要替换它吗？</source>
+        <translation>%1 already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
         <source>这个文件系统是只读的</source>
         <translation>the file system is read-only</translation>
     </message>

@@ -2,9 +2,11 @@
 // through QTest, on the offscreen platform.
 
 #include <dirent.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <webp/demux.h>
 
@@ -18,6 +20,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -909,6 +912,40 @@ std::set<std::string> namesIn(const std::string& folder) {
 
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// An ordinary user's id, for what root may do and a user may not.
+constexpr uid_t kNobody = 65534;
+
+// What `write` says when run as an ordinary user: in a child process that
+// has given up root, where the tests run as root; else as they are.
+std::string asOrdinaryUser(const std::function<std::string()>& write) {
+  if (geteuid() != 0) {
+    return write();
+  }
+  int out[2];
+  if (pipe(out) != 0) {
+    return "(no pipe)";
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    const bool dropped = setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+                         setresuid(kNobody, kNobody, kNobody) == 0;
+    const std::string said = dropped ? write() : std::string("(could not drop root)");
+    const ssize_t written = ::write(out[1], said.data(), said.size());
+    _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string said;
+  char chunk[256];
+  for (ssize_t n = 0; (n = read(out[0], chunk, sizeof chunk)) > 0;) {
+    said.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return said;
+}
+
 // Saving a picture and recording an animation write through one rule: a
 // regular file is replaced once the new one is whole, a link's target is
 // replaced and the link kept, any other kind of file is refused and left as
@@ -948,6 +985,9 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
     std::string says;
     // Checks the folder afterwards.
     std::function<void(const std::string& folder, const Writer& writer)> after;
+    // Written by an ordinary user, who owns the folder (root may write
+    // where a user may not).
+    bool byUser = false;
   };
   const auto only = [](const std::string& folder, std::set<std::string> names) {
     EXPECT_EQ(namesIn(folder), names);
@@ -1050,6 +1090,37 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
       {"a missing folder", "missing/new.out", [](const std::string&) { return true; },
        "the folder does not exist",
        [&](const std::string& folder, const Writer&) { only(folder, {}); }},
+      {"a file made read-only", "old.out",
+       [&](const std::string& folder) {
+         // A user's own file and folder, the file made read-only by them.
+         return plant(folder + "/old.out", 0444) &&
+                (!root || (chown(folder.c_str(), kNobody, kNobody) == 0 &&
+                           chown((folder + "/old.out").c_str(), kNobody, kNobody) == 0));
+       },
+       "no permission to write this file",
+       [&](const std::string& folder, const Writer&) {
+         const auto found = look(folder + "/old.out");
+         ASSERT_TRUE(found);
+         EXPECT_EQ(found->head, "old ");  // as it was
+         EXPECT_EQ(found->mode & 0777, 0444U);
+         only(folder, {"old.out"});
+       },
+       true},
+      {"a name that reads like two others", "a\xef\xbf\xbd.out",
+       [&](const std::string& folder) {
+         // Shown alike, as a\uFFFD.out, by anything that decodes them.
+         return plant(folder + "/a\xff.out", 0644) && plant(folder + "/a\xfe.out", 0644);
+       },
+       "",
+       [&](const std::string& folder, const Writer& w) {
+         // Written under its own bytes; the look-alikes are left alone.
+         EXPECT_EQ(look(folder + "/a\xef\xbf\xbd.out")->head, w.head);
+         EXPECT_EQ(look(folder + "/a\xff.out")->head, "old ");
+         EXPECT_EQ(look(folder + "/a\xfe.out")->head, "old ");
+         only(folder, {"a\xef\xbf\xbd.out", "a\xff.out", "a\xfe.out"});
+         unlink((folder + "/a\xff.out").c_str());
+         unlink((folder + "/a\xfe.out").c_str());
+       }},
       {"a name that is not UTF-8", "lat\xe9n.out", [](const std::string&) { return true; }, "",
        [&](const std::string& folder, const Writer& w) {
          EXPECT_EQ(look(folder + "/lat\xe9n.out")->head, w.head);
@@ -1067,7 +1138,9 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
         std::printf("skipped: %s to %s (this machine cannot make one)\n", writer.name, c.what);
         continue;
       }
-      const std::string said = writer.write(folder + "/" + c.name);
+      const std::string path = folder + "/" + c.name;
+      const std::string said =
+          c.byUser ? asOrdinaryUser([&] { return writer.write(path); }) : writer.write(path);
       if (c.says.empty()) {
         EXPECT_EQ(said, "");
       } else {
@@ -1084,6 +1157,109 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   EXPECT_EQ(PictureFiles::write(image, fifo, Words()).toStdString(),
             "无法写入 " + fifo + "：这是一个命名管道（FIFO），不是普通文件");
+}
+
+// A name the dialog lists with a replacement character stands for a file
+// whose name is not valid UTF-8. Typed, such a name is written under exactly
+// the bytes typed, leaving the look-alike alone; picked from the listing, it
+// is the look-alike, replaced only once the user says so; picked where two
+// entries read alike, it is refused, since no one can tell which is meant.
+TEST_F(WindowExtras, ALookAlikeNameIsReplacedOnlyWhenPickedAndConfirmed) {
+  const std::string shown = "a\xef\xbf\xbd.png";  // a\uFFFD.png
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;  // files there, of old contents
+    bool pick;                        // picked from the listing, else typed
+    QMessageBox::StandardButton answer;
+    std::string replaced;  // the file that gets the picture, if any
+    const char* says;      // a part of a message the user sees, if any
+  };
+  const Case cases[] = {
+      {"typed", {"a\xff.png"}, false, QMessageBox::NoButton, shown, ""},
+      {"picked, replace", {"a\xff.png"}, true, QMessageBox::Yes, "a\xff.png", "已存在"},
+      {"picked, keep", {"a\xff.png"}, true, QMessageBox::No, "", "已存在"},
+      {"picked, one of two alike",
+       {"a\xff.png", "a\xfe.png"},
+       true,
+       QMessageBox::NoButton,
+       "",
+       "几个文件都显示为"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    for (const std::string& name : c.before) {
+      std::FILE* out = std::fopen((folder + "/" + name).c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fputs("old contents", out);
+      std::fclose(out);
+    }
+    const QString decoded = QFile::decodeName(QByteArray::fromStdString(shown));
+    QString said;
+    QTimer poll;
+    bool answered = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        said = box->text();
+        if (QAbstractButton* button = box->button(c.answer)) {
+          button->click();
+        } else {
+          box->accept();  // a message's OK
+        }
+        return;
+      }
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr || answered) {
+        return;
+      }
+      answered = true;
+      dialog->setDirectory(dir.path());
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      if (c.pick) {
+        // What a dialog does when the user picks the entry in its listing:
+        // it makes the entry current and shows its name. (Qt's own dialog
+        // lists no name that is not valid UTF-8; a desktop's may.)
+        const QString entry = dir.filePath(decoded);
+        dialog->selectFile(entry);
+        Q_EMIT dialog->currentChanged(entry);
+      } else {
+        edit->clear();
+        // Typed one character at a time (the test's key table knows no
+        // replacement character).
+        for (const QChar ch : decoded) {
+          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+          QApplication::sendEvent(edit, &press);
+        }
+      }
+      ASSERT_EQ(edit->text(), decoded);
+      static_cast<QDialog*>(dialog)->accept();  // public in QDialog
+    });
+    poll.start(5);
+    window.activateWindow();  // back from the last case's dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    key(Qt::Key_S, Qt::ControlModifier);
+    poll.stop();
+    std::set<std::string> expected(c.before.begin(), c.before.end());
+    if (!c.replaced.empty()) {
+      expected.insert(c.replaced);
+    }
+    EXPECT_EQ(namesIn(folder), expected);
+    for (const std::string& name : expected) {
+      EXPECT_EQ(look(folder + "/" + name)->head, name == c.replaced ? "\x89PNG" : "old ") << name;
+    }
+    if (*c.says == '\0') {
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    } else {
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+    }
+    // Names the toolkit cannot decode, it cannot remove either.
+    for (const std::string& name : expected) {
+      unlink((folder + "/" + name).c_str());
+    }
+  }
 }
 
 TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePicture) {
