@@ -116,6 +116,13 @@ class Reader {
     }
     const std::string_view figure = argv_[next_++];
     line_.file = argv_[next_++];
+    // A name that is empty, or an option where the file should stand
+    // (--record sketch --pace), is a slip: refused before anything is drawn.
+    if (line_.file.empty()) {
+      refuse(words_("--record 要一个文件名，不是空的"));
+    } else if (line_.file.starts_with('-') && line_.file != FileWriter::kStandardOutput) {
+      refuse(words_("“%1”像是一个选项，不是文件名：以 - 开头的文件名请写成 ./%1", {line_.file}));
+    }
     if (record_) {
       refuse(words_("选项“--record”给了两次：一次只录一个"));
       return;
@@ -183,6 +190,7 @@ class Reader {
     const std::size_t equals = name.find('=');
     const bool valueGiven = equals != std::string_view::npos;
     name = name.substr(0, equals);
+    platform_ = platform_ || name == "platform";
     if (!among(kToolkitOptionsWithValue, name) && !among(kToolkitOptionsWithValueOrEquals, name)) {
       if (valueGiven || !among(kToolkitOptionsAlone, name)) {
         refuse(words_("未知选项“%1”", {arg}));
@@ -211,6 +219,12 @@ class Reader {
       refuse(words_("--record 不能和 --loop、--root 或 --window-id 一起用"));
       return;
     }
+    // The recording's labels are drawn off screen with the program's own
+    // faces; another platform would draw them otherwise, or not at all.
+    if (platform_) {
+      refuse(words_("--record 自己在屏幕外画：不能和 -platform 一起用"));
+      return;
+    }
     if (line_.opsPerSecond && *line_.opsPerSecond < Session::kSlowestPace) {
       refuse(
           words_("和 --record 一起时，--pace 要一个从 %1 到 %2 的整数，不是“%3”",
@@ -234,6 +248,7 @@ class Reader {
   bool version_ = false;
   bool record_ = false;
   bool saver_ = false;
+  bool platform_ = false;  // the toolkit's -platform was given
 };
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The program's entry point: answers --help and --version, builds the window
 // and runs the event loop until the program ends.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QByteArray>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
     case handdraw::CommandLine::Action::Record:
       // Drawn off screen: no display is needed, and none is used.
       qputenv("QT_QPA_PLATFORM", "offscreen");
+      // A reader that stops early (| head) is said, not a silent death.
+      std::signal(SIGPIPE, SIG_IGN);
       break;
     case handdraw::CommandLine::Action::Screensaver:
       // Another program's X11 window; XScreenSaver ends its display
@@ -101,6 +107,14 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // A standard stream left closed would be the number the toolkit's next
+  // file takes, and its messages (or anything written there) would land in
+  // it: it gets the null device instead.
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+      open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+  }
   qInstallMessageHandler(startupMessageHandler);
   handdraw::registerApplicationIdentity();
   QApplication app(argc, argv);

@@ -35,6 +35,8 @@ std::string reason(int error, const Words& words) {
     case ENOENT:
     case ENOTDIR:
       return words("文件夹不存在");
+    case EPIPE:
+      return words("读取的一方关闭了管道");
     default:
       return std::strerror(error);
   }
@@ -157,6 +159,11 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // Why standard output is no place for the bytes, if it is not.
 std::string problemWithStandardOutput(const Words& words) {
+  // Closed, the number is free for the next file the process opens, and
+  // the bytes would land there.
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
+    return failure(words("标准输出"), words("它已经关闭"), words);
+  }
   if (isatty(STDOUT_FILENO) != 0) {
     return words("动画不会写到终端上：请给一个文件名，或者把它送进管道");
   }
@@ -187,6 +194,9 @@ Beside makeBeside(const std::string& path, const Words& words) {
 }  // namespace
 
 std::string FileWriter::problemWith(const std::string& path, const Words& words) {
+  if (path.empty()) {
+    return words("没有给文件名");
+  }
   if (path == kStandardOutput) {
     return problemWithStandardOutput(words);
   }
@@ -199,6 +209,9 @@ std::string FileWriter::problemWith(const std::string& path, const Words& words)
 }
 
 std::string FileWriter::write(const std::string& path, std::string_view bytes, const Words& words) {
+  if (path.empty()) {
+    return words("没有给文件名");
+  }
   if (path == kStandardOutput) {
     if (std::string problem = problemWithStandardOutput(words); !problem.empty()) {
       return problem;

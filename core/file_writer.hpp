@@ -11,8 +11,10 @@ namespace handdraw {
 // anything the user owns:
 //
 // - A path is a string of bytes, taken as it is: a name in any encoding is
-//   written under exactly that name. "-" is standard output, for a pipe,
-//   but never a terminal, which the bytes would only garble.
+//   written under exactly that name; an empty name is none. "-" is
+//   standard output, for a pipe, but never a terminal, which the bytes
+//   would only garble, nor a closed one. A reader that closes its end early
+//   is said as such (the caller ignores SIGPIPE).
 // - A symbolic link is followed: the file it points to is replaced, and the
 //   link stays a link.
 // - Only a regular file is ever replaced, and only one the user may write,

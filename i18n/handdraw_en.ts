@@ -207,6 +207,18 @@
         <translation>no permission to write there</translation>
     </message>
     <message>
+        <source>读取的一方关闭了管道</source>
+        <translation>the reader closed the pipe</translation>
+    </message>
+    <message>
+        <source>它已经关闭</source>
+        <translation>it is closed</translation>
+    </message>
+    <message>
+        <source>没有给文件名</source>
+        <translation>no file name was given</translation>
+    </message>
+    <message>
         <source>没有写入这个文件的权限</source>
         <translation>no permission to write this file</translation>
     </message>
@@ -493,6 +505,18 @@ The Qt toolkit's own options are understood in the forms it takes them
     <message>
         <source>--fullscreen 不能和 --record 一起用：录制没有窗口</source>
         <translation>--fullscreen does not go with --record: a recording has no window</translation>
+    </message>
+    <message>
+        <source>--record 要一个文件名，不是空的</source>
+        <translation>--record needs a file name, not an empty one</translation>
+    </message>
+    <message>
+        <source>“%1”像是一个选项，不是文件名：以 - 开头的文件名请写成 ./%1</source>
+        <translation>'%1' looks like an option, not a file name: write a file name that begins with - as ./%1</translation>
+    </message>
+    <message>
+        <source>--record 自己在屏幕外画：不能和 -platform 一起用</source>
+        <translation>--record draws off screen on its own: it does not go with -platform</translation>
     </message>
     <message>
         <source>意外的参数“%1”</source>

@@ -83,6 +83,9 @@ check "window id missing"    2 ''  "option '--window-id' needs a value"     none
 check "root and window id"   2 ''  "give one of --root and --window-id"     none --root --window-id 0x400001
 check "screensaver full screen" 2 '' "--root and --window-id do not go with" none --root --fullscreen
 check "record in a loop"     2 ''  "--record does not go with --loop"       none --loop --record sketch "$work/a.webp"
+check "record to no name"     2 ''  "--record needs a file name, not an empty one" none --record scanning ""
+check "record to an option"  2 ''  "'--pace' looks like an option, not a file name" none --record sketch --pace
+check "record on a platform" 2 ''  "--record draws off screen on its own: it does not go with -platform" none --record sketch "$work/a.webp" -platform minimal
 check "loop"                 124 '' empty x11 --loop
 check "record where?"        1 ''  "^handdraw: cannot write /proc/x.webp: "  none --record sketch /proc/x.webp
 check "record, no folder"    1 ''  "the folder does not exist"               none --record sketch "$work/none/x.webp"
@@ -121,6 +124,26 @@ elif grep -q '^handdraw: cannot write standard output: the disk is full$' "$work
   passes=$((passes + 1))
 else
   echo "FAIL: a full standard output: $(cat "$work/err")"
+  failures=$((failures + 1))
+fi
+
+# A reader that stops early, and a standard output that is closed, are said
+# in one line with status 1. The closed one is noticed before anything is
+# drawn, and nothing lands in a file the toolkit opened meanwhile.
+{ env -u DISPLAY "$exe" --pace 10000000 --record scanning - 2>"$work/err"; echo $? >"$work/status"; } | true
+if [ "$(cat "$work/status")" -eq 1 ] &&
+  [ "$(cat "$work/err")" = "handdraw: cannot write standard output: the reader closed the pipe" ]; then
+  passes=$((passes + 1))
+else
+  echo "FAIL: a closed pipe: status $(cat "$work/status"), $(cat "$work/err")"
+  failures=$((failures + 1))
+fi
+env -u DISPLAY timeout 2 "$exe" --record sketch - >&- 2>"$work/err"
+status=$?
+if [ "$status" -eq 1 ] && [ "$(cat "$work/err")" = "handdraw: cannot write standard output: it is closed" ]; then
+  passes=$((passes + 1))
+else
+  echo "FAIL: a closed standard output: status $status, $(cat "$work/err")"
   failures=$((failures + 1))
 fi
 
