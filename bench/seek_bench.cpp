@@ -1,7 +1,8 @@
 // Seeking through the timeline: the three figures drawn without a clear
 // (1.85 million operations), then 200 seeks to random moments, each timed
 // until its picture is on the layer. Reported: the median and the slowest
-// seek, and what the timeline keeps in memory.
+// seek, and what the timeline keeps in memory. Then a long timeline
+// seeked through before and after resizes of the window.
 //
 //   handdraw-seek-bench [--benchmark_filter=...]
 
@@ -52,6 +53,60 @@ void BM_Seek(benchmark::State& state) {
   state.counters["timeline_MB"] = static_cast<double>(session.timeline().bytes()) / (1 << 20);
 }
 BENCHMARK(BM_Seek)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The median of 50 seeks to random moments, in milliseconds.
+double medianSeekMs(Session& session, std::mt19937_64& random) {
+  std::uniform_int_distribution<std::int64_t> moment(0, session.timeline().end());
+  std::vector<double> ms;
+  for (int i = 0; i < 50; ++i) {
+    const std::int64_t to = moment(random);
+    const auto start = std::chrono::steady_clock::now();
+    session.seek(to);
+    benchmark::DoNotOptimize(session.layer().bits());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// A long timeline (the three figures drawn N/3 times over without a clear),
+// then seeks before and after the window is made smaller, and after it is
+// made large again: the first seek after each resize is reported apart, as
+// the one that used to draw the whole timeline again.
+void BM_SeekAfterResize(benchmark::State& state) {
+  Session session(Session::Options{.opsPerSecond = 0});
+  session.fitWindow(820, 560, 1.0);
+  for (std::int64_t i = 0; i < state.range(0) / 3; ++i) {
+    for (const Command command : {Command::Sketch, Command::Radiating, Command::Scanning}) {
+      session.press(command);
+      session.run(ui::Extra::Finish);
+    }
+  }
+  std::mt19937_64 random(2006);
+  const auto firstSeekMs = [&] {
+    const std::int64_t to = session.timeline().figureStartBefore(session.timeline().shown());
+    const auto start = std::chrono::steady_clock::now();
+    session.seek(to);
+    benchmark::DoNotOptimize(session.layer().bits());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  for (auto _ : state) {
+    static_cast<void>(_);
+    state.counters["seek_ms"] = medianSeekMs(session, random);
+    state.counters["previous_figure_ms"] = firstSeekMs();
+    session.fitWindow(640, 420, 1.0);
+    state.counters["after_shrink_first_ms"] = firstSeekMs();
+    state.counters["after_shrink_ms"] = medianSeekMs(session, random);
+    session.fitWindow(1280, 900, 1.0);
+    state.counters["after_grow_first_ms"] = firstSeekMs();
+    state.counters["after_grow_ms"] = medianSeekMs(session, random);
+  }
+  state.counters["operations"] = static_cast<double>(session.timeline().end());
+  state.counters["timeline_MB"] = static_cast<double>(session.timeline().bytes()) / (1 << 20);
+}
+BENCHMARK(BM_SeekAfterResize)->Arg(30)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace handdraw

@@ -64,7 +64,7 @@ void Session::fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, dou
     }
   }
   if (before != PixelRect{0, 0, layer_.width(), layer_.height()} || ratioBefore != layer_.ratio()) {
-    timeline_.layerChanged();
+    timeline_.layerResized();
   }
 }
 

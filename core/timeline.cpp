@@ -10,6 +10,7 @@ namespace handdraw {
 
 Timeline::Timeline(Surface& drawTo, RasterSurface& layer)
     : drawTo_(drawTo), layer_(layer), penAtStart_(layer.penWidth()) {
+  noteLayer();
   fitKept();
 }
 
@@ -49,10 +50,12 @@ Status Timeline::Cls() {
   const Status status = drawTo_.Cls();
   segments_.clear();
   kept_.clear();  // fitKept keeps the cleared layer
+  keptBytes_ = 0;
   spacing_ = kFirstSpacing;
   shown_ = 0;
   penAtStart_ = layer_.penWidth();
   exact_ = true;
+  noteLayer();
   fitKept();
   return status;
 }
@@ -165,20 +168,44 @@ void Timeline::keepIfDue() {
 }
 
 void Timeline::fitKept() {
-  const auto first = kept_.find(0);
-  if (first != kept_.end() && first->second.width() == layer_.width() &&
-      first->second.height() == layer_.height() && first->second.ratio() == layer_.ratio()) {
-    return;
+  // A layer kept at this ratio and at least this size still holds the
+  // moment exactly, cropped; any other cannot be put back.
+  for (auto k = kept_.begin(); k != kept_.end();) {
+    if (layer_.fits(k->second)) {
+      ++k;
+    } else {
+      keptBytes_ -= k->second.bytes();
+      k = kept_.erase(k);
+    }
   }
-  kept_.clear();
-  kept_.emplace(0, layer_.untouched(penAtStart_));
-  keptBytes_ = kept_.at(0).bytes();
+  if (!kept_.contains(0)) {
+    const auto cleared = kept_.emplace(0, layer_.untouched(penAtStart_)).first;
+    keptBytes_ += cleared->second.bytes();
+  }
 }
 
 void Timeline::layerChanged() {
   // A cleared layer stays cleared whatever is done to it.
   exact_ = exact_ && end() == 0;
+  noteLayer();
   fitKept();
+}
+
+void Timeline::layerResized() {
+  // Cut down at the same ratio, the layer shows the same moment exactly:
+  // marks are clipped pixel by pixel. Grown, or at another ratio, it lacks
+  // what fell outside, or was drawn at the old ratio.
+  const bool cropped = layer_.ratio() == seenRatio_ && layer_.width() <= seenWidth_ &&
+                       layer_.height() <= seenHeight_;
+  exact_ = exact_ && (cropped || end() == 0);
+  noteLayer();
+  fitKept();
+}
+
+void Timeline::noteLayer() {
+  seenWidth_ = layer_.width();
+  seenHeight_ = layer_.height();
+  seenRatio_ = layer_.ratio();
 }
 
 std::size_t Timeline::bytes() const {

@@ -11,7 +11,7 @@ namespace handdraw {
 // a moment costs a small part of the raster it was taken from.
 //
 // Made by RasterSurface::snapshot and put back by RasterSurface::restore,
-// into a surface of the same size and ratio only.
+// into a surface of the same ratio and at most the same size.
 class RasterSnapshot {
  public:
   RasterSnapshot() = default;

@@ -208,12 +208,33 @@ RasterSnapshot RasterSurface::untouched(std::int16_t penWidth) const {
 }
 
 bool RasterSurface::restore(const RasterSnapshot& snapshot) {
-  if (snapshot.width_ != width_ || snapshot.height_ != height_ || snapshot.ratio_ != ratio_) {
+  if (!fits(snapshot)) {
     return false;
   }
-  auto at = pixels_.begin();
-  for (std::size_t i = 0; i < snapshot.values_.size(); ++i) {
-    at = std::fill_n(at, snapshot.lengths_[i], snapshot.values_[i]);
+  if (snapshot.width_ == width_ && snapshot.height_ == height_) {
+    auto at = pixels_.begin();
+    for (std::size_t i = 0; i < snapshot.values_.size(); ++i) {
+      at = std::fill_n(at, snapshot.lengths_[i], snapshot.values_[i]);
+    }
+  } else {
+    // Taken of a larger area: its top-left part, run by run, row by row.
+    const auto snapshotWidth = static_cast<std::size_t>(snapshot.width_);
+    const auto width = static_cast<std::size_t>(width_);
+    const std::size_t end = snapshotWidth * static_cast<std::size_t>(height_);
+    std::size_t at = 0;  // in the snapshot's pixels
+    for (std::size_t i = 0; i < snapshot.values_.size() && at < end; ++i) {
+      for (std::size_t left = snapshot.lengths_[i]; left > 0 && at < end;) {
+        const std::size_t x = at % snapshotWidth;
+        const std::size_t n = std::min(left, snapshotWidth - x);
+        if (x < width) {
+          const std::size_t row = at / snapshotWidth;
+          std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(row * width + x),
+                      std::min(n, width - x), snapshot.values_[i]);
+        }
+        at += n;
+        left -= n;
+      }
+    }
   }
   if (snapshot.penWidth_ != penWidth_) {
     penWidth_ = snapshot.penWidth_;
@@ -221,6 +242,10 @@ bool RasterSurface::restore(const RasterSnapshot& snapshot) {
   }
   markDirty(0, 0, width_, height_);
   return true;
+}
+
+bool RasterSurface::fits(const RasterSnapshot& snapshot) const {
+  return snapshot.ratio_ == ratio_ && snapshot.width_ >= width_ && snapshot.height_ >= height_;
 }
 
 std::optional<Colour> RasterSurface::colourAt(std::int32_t x, std::int32_t y) const {

@@ -84,9 +84,12 @@ class RasterSurface final : public Surface {
   // snapshot taken right after Cls would keep.
   [[nodiscard]] RasterSnapshot untouched(std::int16_t penWidth) const;
   // Puts back what a snapshot kept, pen width included, and marks the whole
-  // area changed. A snapshot of another size or ratio does not fit: false,
-  // and nothing changes.
+  // area changed. A snapshot of a larger area gives its top-left part: a
+  // mark is clipped to the area pixel by pixel, so that part is what the
+  // same drawing on this area would show. A snapshot of a smaller area or
+  // another ratio does not fit: false, and nothing changes.
   bool restore(const RasterSnapshot& snapshot);
+  [[nodiscard]] bool fits(const RasterSnapshot& snapshot) const;
 
   [[nodiscard]] std::int32_t width() const { return width_; }
   [[nodiscard]] std::int32_t height() const { return height_; }

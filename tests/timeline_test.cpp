@@ -3,6 +3,8 @@
 // keys land where they say, memory stays bounded, and the loop costs no
 // frames while it waits.
 
+#include "core/timeline.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -139,6 +141,87 @@ TEST(Timeline, DrawingsTheWindowSystemLostComeBackOnASeek) {
   FromScratch sharp({FigureId::Radiating}, 1600, 1100, 2.0);
   sharp.drawTo(session.timeline().end());
   EXPECT_TRUE(samePixels(session.layer(), sharp.layer()));
+}
+
+// Passes every operation on to a surface, counting them.
+class Counting final : public Surface {
+ public:
+  explicit Counting(Surface& to) : to_(to) {}
+  Status DrawWidth(std::int16_t width) override { return ++count, to_.DrawWidth(width); }
+  Status PSet(std::int16_t flags, float x, float y, Colour colour) override {
+    return ++count, to_.PSet(flags, x, y, colour);
+  }
+  Status Line(std::int16_t flags, float x1, float y1, float x2, float y2, Colour colour) override {
+    return ++count, to_.Line(flags, x1, y1, x2, y2, colour);
+  }
+  Status Circle(std::int16_t flags, float x, float y, float radius, Colour colour, float start,
+                float end, float aspect) override {
+    return ++count, to_.Circle(flags, x, y, radius, colour, start, end, aspect);
+  }
+  Status Cls() override { return to_.Cls(); }
+  std::int64_t count = 0;
+
+ private:
+  Surface& to_;
+};
+
+// A resize keeps the kept layers that still fit: a seek after the window was
+// made smaller, or large again, draws no more than the spacing of the kept
+// layers, and shows exactly the picture drawn from scratch at the new size.
+// At a new ratio they are taken anew while the first seek draws again, so
+// that the seeks after it are quick again.
+TEST(Timeline, SeeksAfterAResizeStayQuickAndExact) {
+  const std::vector<FigureId> figures = {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning,
+                                         FigureId::Sketch, FigureId::Radiating, FigureId::Scanning};
+  const LayerSize reach = reachAt(1.0);
+  RasterSurface layer(reach.width, reach.height, 1.0);
+  Counting counting(layer);
+  Timeline timeline(counting, layer);
+  for (const FigureId id : figures) {
+    timeline.beginFigure(id);
+    makeFigure(id).run(timeline);
+    timeline.endFigure();
+  }
+  const std::int64_t end = timeline.end();
+  ASSERT_GT(end, 10 * Timeline::kFirstSpacing);
+  struct Case {
+    const char* what;
+    std::int32_t width;
+    std::int32_t height;
+    double ratio;
+    bool quickAtOnce;  // the first seek too draws at most a spacing
+  };
+  const Case cases[] = {
+      {"smaller", 500, 300, 1.0, true},
+      {"narrower still", 312, 213, 1.0, true},
+      {"large again", reach.width, reach.height, 1.0, true},
+      {"taller only", 700, reach.height, 1.0, true},
+      {"at another ratio", reachAt(1.5).width, reachAt(1.5).height, 1.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ratio == layer.ratio()) {
+      layer.resize(c.width, c.height);
+    } else {
+      layer.rescale(c.width, c.height, c.ratio);
+    }
+    timeline.layerResized();
+    bool first = true;
+    // The end first: at a new ratio that seek draws everything again, and
+    // keeps layers on its way for the seeks after it.
+    for (const std::int64_t moment : {end - 5, end / 3, end / 2 + 777, std::int64_t{12345}}) {
+      SCOPED_TRACE(moment);
+      counting.count = 0;
+      timeline.show(moment);
+      if (c.quickAtOnce || !first) {
+        EXPECT_LE(counting.count, Timeline::kFirstSpacing);
+      }
+      first = false;
+      FromScratch reference(figures, c.width, c.height, c.ratio);
+      reference.drawTo(moment);
+      EXPECT_TRUE(samePixels(layer, reference.layer()));
+    }
+  }
 }
 
 TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
