@@ -175,6 +175,10 @@
         <translation>out of memory</translation>
     </message>
     <message>
+        <source>录制用的底图 %1 坏了</source>
+        <translation>the recorder's picture %1 is damaged</translation>
+    </message>
+    <message>
         <source>画面的大小不对：%1 x %2</source>
         <translation>the picture is not the figures' size: %1 x %2</translation>
     </message>
@@ -355,6 +359,14 @@
     <message>
         <source>动画没有保存：%1</source>
         <translation>The animation was not saved: %1</translation>
+    </message>
+    <message>
+        <source>录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）</source>
+        <translation>the recorder %1 could not be downloaded (it is downloaded on the first save of an animation, which needs the network)</translation>
+    </message>
+    <message>
+        <source>录制程序 %1 下载得不完整</source>
+        <translation>the recorder %1 arrived incomplete</translation>
     </message>
     <message>
         <source>动画已交给浏览器下载：%1</source>

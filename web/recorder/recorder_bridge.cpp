@@ -45,18 +45,27 @@ EMSCRIPTEN_KEEPALIVE const Recording* hr_record(const std::int32_t* figures, int
   }
   webp.clear();
   problem.clear();
-  int width = 0;
-  int height = 0;
   // B, G, R, A bytes: the 0xAARRGGBB words the recorder reads.
-  std::uint8_t* pixels =
-      WebPDecodeBGRA(ground, static_cast<std::size_t>(groundSize), &width, &height);
-  if (pixels == nullptr) {
-    problem = words("内存不足");
+  WebPDecoderConfig config;
+  if (WebPInitDecoderConfig(&config) == 0) {
+    problem = words("WebP 库和它的头文件不符");
   } else {
-    problem = handdraw::AnimationRecorder::record(
-        ids, {reinterpret_cast<const std::uint32_t*>(pixels), width, height, 1.0},
-        handdraw::PenPace::kOpsPerSecond, webp, words);
-    WebPFree(pixels);
+    config.output.colorspace = MODE_BGRA;
+    const VP8StatusCode status =
+        WebPDecode(ground, static_cast<std::size_t>(groundSize), &config);
+    if (status == VP8_STATUS_OUT_OF_MEMORY) {
+      problem = words("内存不足");
+    } else if (status != VP8_STATUS_OK) {
+      // Cut short or damaged on its way: the page fetches it again.
+      problem = words("录制用的底图 %1 坏了", {"recorder/recording-ground.webp"});
+    } else {
+      problem = handdraw::AnimationRecorder::record(
+          ids,
+          {reinterpret_cast<const std::uint32_t*>(config.output.u.RGBA.rgba),
+           config.output.width, config.output.height, 1.0},
+          handdraw::PenPace::kOpsPerSecond, webp, words);
+    }
+    WebPFreeDecBuffer(&config.output);
   }
   recording = {webp.data(), static_cast<std::int32_t>(webp.size()), problem.c_str()};
   return &recording;

@@ -421,6 +421,18 @@ describe('the extras', () => {
     assert.equal(twice.problems.length, 2, twice.problems.join('\n'));
     assert.ok(twice.problems.some((p) => /\?PACE= ignored: the parameter is written pace/.test(p)));
     assert.ok(twice.problems.some((p) => /\?pace= given 2 times: the first, 600000, counts/.test(p)));
+    // ?loop by the same rules: ?loop=0 is off, ?LOOP is not the parameter,
+    // ?loop=1 is on. The loop waits on a timer of its own from the start.
+    const looping = (p) => p.evaluate(() => page.wakeTimer !== undefined);
+    const off = await openPage(browser, testServer, { query: '?loop=0&LOOP' });
+    assert.equal(await looping(off.page), false);
+    await off.page.close();
+    assert.deepEqual(off.problems.map((p) => p.replace(/^console warn(ing)?: /, '')),
+      ['?LOOP= ignored: the parameter is written loop']);
+    const on = await openPage(browser, testServer, { query: '?loop=1' });
+    assert.equal(await looping(on.page), true);
+    await on.page.close();
+    assert.deepEqual(on.problems, []);
   });
 
   test('each step tells screen readers the words both faces say', async () => {
@@ -1060,28 +1072,42 @@ describe('the timeline', () => {
     await page.close();
   });
 
-  test('a recorder that arrives broken is said, and the next save asks again', async () => {
-    const dir = mkdtempSync(join(tmpdir(), 'handdraw-broken-recorder-'));
-    cpSync(testWebDir, dir, { recursive: true });
-    const whole = readFileSync(join(testWebDir, 'recorder/recorder.js'));
-    writeFileSync(join(dir, 'recorder/recorder.js'), whole.subarray(0, 100000));
-    const site = await startServer(dir);
-    try {
-      const { page } = await openPage(browser, site);
-      await fullSpeed(page);
-      await pressAndFinish(page, 'CmdWsyg');
-      const said = () => page.evaluate(() => document.getElementById('notice').textContent);
-      await page.evaluate(() => saveAnimation());
-      await page.waitForFunction(() => document.getElementById('notice').classList.contains('failed'));
-      assert.equal(await said(), '动画没有保存：recorder/recorder.js');
-      // Mended on the server: the next save fetches it again, and saves.
-      writeFileSync(join(dir, 'recorder/recorder.js'), whole);
-      await page.evaluate(() => saveAnimation());
-      await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('动画已交给浏览器下载'));
-      await page.close();
-    } finally {
-      await site.close();
-      rmSync(dir, { recursive: true, force: true });
+  test('a recorder that arrives broken, damaged or not at all is said, and the next save asks again', async () => {
+    const cases = [
+      { file: 'recorder/recorder.js', harm: (whole) => whole.subarray(0, 100000),
+        says: '动画没有保存：录制程序 recorder/recorder.js 下载得不完整' },
+      { file: 'recorder/recorder.js', harm: null, // not there: offline, say
+        says: '动画没有保存：录制程序 recorder/recorder.js 没能下载（第一次保存动画时才下载，需要网络）' },
+      { file: 'recorder/recording-ground.webp', harm: (whole) => whole.subarray(0, 5000),
+        says: '动画没有保存：录制用的底图 recorder/recording-ground.webp 坏了' },
+    ];
+    for (const c of cases) {
+      const dir = mkdtempSync(join(tmpdir(), 'handdraw-broken-recorder-'));
+      cpSync(testWebDir, dir, { recursive: true });
+      const whole = readFileSync(join(testWebDir, c.file));
+      if (c.harm) {
+        writeFileSync(join(dir, c.file), c.harm(whole));
+      } else {
+        rmSync(join(dir, c.file));
+      }
+      const site = await startServer(dir);
+      try {
+        const { page } = await openPage(browser, site);
+        await fullSpeed(page);
+        await pressAndFinish(page, 'CmdWsyg');
+        const said = () => page.evaluate(() => document.getElementById('notice').textContent);
+        await page.evaluate(() => saveAnimation());
+        await page.waitForFunction(() => document.getElementById('notice').classList.contains('failed'));
+        assert.equal(await said(), c.says);
+        // Mended on the server: the next save fetches it again, and saves.
+        writeFileSync(join(dir, c.file), whole);
+        await page.evaluate(() => saveAnimation());
+        await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('动画已交给浏览器下载'));
+        await page.close();
+      } finally {
+        await site.close();
+        rmSync(dir, { recursive: true, force: true });
+      }
     }
   });
 

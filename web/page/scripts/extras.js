@@ -157,21 +157,27 @@ function closeMenu() {
   document.getElementById('menu').hidden = true;
 }
 
-// ?pace=OPS: the pen's pace at start, a whole number in the program's range.
-// Given twice, the first counts; written in other letters, it is not this
-// parameter. Either way the console says so, as for a bad value.
-function startingPace() {
+// The value of the page's parameter ?NAME=VALUE ('' for a bare ?NAME), or
+// null where it is not given. Given twice, the first counts; written in other
+// letters, it is not this parameter. Either way the console says so, as it
+// says a bad value.
+function queryValue(name) {
   const query = new URLSearchParams(location.search);
-  for (const name of new Set(query.keys())) {
-    if (name !== 'pace' && name.toLowerCase() === 'pace') {
-      console.warn(`?${name}= ignored: the parameter is written pace`);
+  for (const given of new Set(query.keys())) {
+    if (given !== name && given.toLowerCase() === name) {
+      console.warn(`?${given}= ignored: the parameter is written ${name}`);
     }
   }
-  const all = query.getAll('pace');
+  const all = query.getAll(name);
   if (all.length > 1) {
-    console.warn(`?pace= given ${all.length} times: the first, ${all[0]}, counts`);
+    console.warn(`?${name}= given ${all.length} times: the first, ${all[0]}, counts`);
   }
-  const asked = query.get('pace');
+  return all.length > 0 ? all[0] : null;
+}
+
+// ?pace=OPS: the pen's pace at start, a whole number in the program's range.
+function startingPace() {
+  const asked = queryValue('pace');
   if (asked !== null && !(/^[0-9]+$/.test(asked) && Module._hd_start_pace(Number(asked)))) {
     const { min, max } = page.layout.startingPace;
     console.warn(`?pace=${asked} ignored: a whole number from ${min} to ${max} is expected`);

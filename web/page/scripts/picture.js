@@ -78,19 +78,25 @@ async function savePicture() {
 // saves an animation, never before.
 let recorder = null;
 function loadRecorder() {
+  const script = 'recorder/recorder.js';
   recorder ??= new Promise((done, fail) => {
-    const script = document.createElement('script');
-    script.src = 'recorder/recorder.js';
+    const element = document.createElement('script');
+    element.src = script;
     // A script that arrived broken loads, but defines nothing.
-    script.onload = () => (typeof HanddrawRecorder === 'function'
+    element.onload = () => (typeof HanddrawRecorder === 'function'
       ? HanddrawRecorder().then(done, fail)
-      : fail(new Error('recorder/recorder.js')));
-    script.onerror = () => fail(new Error('recorder/recorder.js'));
-    document.head.append(script);
+      : fail(new Error(say('录制程序 %1 下载得不完整', script))));
+    element.onerror = () => fail(new Error(say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', script)));
+    document.head.append(element);
   }).then(async (module) => {
-    const answer = await fetch('recorder/recording-ground.webp');
+    const ground = 'recorder/recording-ground.webp';
+    // Asked of the server again each time, so that a copy that arrived
+    // damaged is not the one used again.
+    const answer = await fetch(ground, { cache: 'no-cache' }).catch(() => {
+      throw new Error(say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', ground));
+    });
     if (!answer.ok) {
-      throw new Error(`recorder/recording-ground.webp: ${answer.status}`);
+      throw new Error(`${ground}: ${answer.status}`);
     }
     return { module, ground: new Uint8Array(await answer.arrayBuffer()) };
   });
@@ -132,6 +138,9 @@ async function saveAnimation() {
   const [bytes, size, problem] = new Int32Array(module.HEAP32.buffer, result, 3);
   const why = module.UTF8ToString(problem);
   if (why) {
+    // Whatever went wrong (a picture damaged on its way, memory run out),
+    // the next save starts from a fresh download and a fresh module.
+    recorder = null;
     notice(say('动画没有保存：%1', why), true);
     return;
   }

@@ -107,9 +107,16 @@ function wireTimeline() {
   }, true);
 }
 
-// ?loop: the loop is on from the start, as --loop.
+// ?loop (or ?loop=1): the loop is on from the start, as --loop; ?loop=0
+// leaves it off.
 function startingLoop() {
-  if (new URLSearchParams(location.search).has('loop')) {
-    runExtra(extras.find((e) => e.name === 'loop'));
+  const asked = queryValue('loop');
+  if (asked === null || asked === '0') {
+    return;
   }
+  if (asked !== '' && asked !== '1') {
+    console.warn(`?loop=${asked} ignored: ?loop, ?loop=1 or ?loop=0 is expected`);
+    return;
+  }
+  runExtra(extras.find((e) => e.name === 'loop'));
 }
