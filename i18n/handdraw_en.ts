@@ -427,6 +427,14 @@
         <source>窗口的颜色深度是 %1，只能画在 24 或 32 位的窗口上</source>
         <translation>the window is %1 bits deep; only 24 and 32 bits can be drawn in</translation>
     </message>
+    <message>
+        <source>0x%1 不是窗口，是一个像素图</source>
+        <translation>0x%1 is not a window but a pixmap</translation>
+    </message>
+    <message>
+        <source>窗口 0x%1 不是真彩色（TrueColor，8 位红绿蓝）窗口，画不上去</source>
+        <translation>window 0x%1 is no TrueColor window of 8-bit red, green and blue: nothing can be drawn in it</translation>
+    </message>
     <message id="usage">
         <source>用法：handdraw [--pace 速度] [--fullscreen] [--loop] [工具包选项...]
       handdraw [--pace 速度] --record 图形 文件

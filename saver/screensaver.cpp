@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -73,51 +74,94 @@ Screensaver::~Screensaver() {
 }
 
 std::string Screensaver::start() {
+  const Words& words = session_.words();
   connection_ = x11Connection();
   if (connection_ == nullptr) {
-    return session_.words()("屏幕保护只在 X11 上画");
+    return words("屏幕保护只在 X11 上画");
   }
   if (window_ == 0) {
     window_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
   }
+  const std::string number = QString::number(window_, 16).toStdString();
   const ReplyPtr<xcb_get_geometry_reply_t> geometry(
       xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr),
       &std::free);
   if (!geometry) {
-    return session_.words()("没有窗口 0x%1", {QString::number(window_, 16).toStdString()});
+    return words("没有窗口 0x%1", {number});
+  }
+  const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window_),
+                                      nullptr),
+      &std::free);
+  if (!attributes) {
+    // A drawable that is no window: a pixmap, which no one would ever see.
+    return words("0x%1 不是窗口，是一个像素图", {number});
   }
   if (geometry->depth != 24 && geometry->depth != 32) {
-    return session_.words()("窗口的颜色深度是 %1，只能画在 24 或 32 位的窗口上",
-                            {std::to_string(geometry->depth)});
+    return words("窗口的颜色深度是 %1，只能画在 24 或 32 位的窗口上",
+                 {std::to_string(geometry->depth)});
   }
+  if (!drawsOn(attributes->visual, geometry->depth)) {
+    return words("窗口 0x%1 不是真彩色（TrueColor，8 位红绿蓝）窗口，画不上去", {number});
+  }
+  depth_ = geometry->depth;
   const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &events);
   gc_ = xcb_generate_id(connection_);
-  xcb_create_gc(connection_, gc_, window_, 0, nullptr);
+  // Opaque black around the picture, in a 32-bit window too.
+  const std::uint32_t black = depth_ == 32 ? 0xFF000000U : 0U;
+  xcb_create_gc(connection_, gc_, window_, XCB_GC_FOREGROUND, &black);
   QCoreApplication::instance()->installNativeEventFilter(this);
-  picture_ = QImage(geometry->width, geometry->height, QImage::Format_RGB32);
+  windowSize_ = QSize(geometry->width, geometry->height);
   fit();
   // Colour at once: the loop begins now, with the sun.
   follow(session_.setLooping(true, true));
   return {};
 }
 
+bool Screensaver::drawsOn(xcb_visualid_t visual, std::uint8_t depth) const {
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  // The picture goes out as 32-bit words, least significant byte first.
+  bool wordPixels = false;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f)) {
+    wordPixels = wordPixels || (f.data->depth == depth && f.data->bits_per_pixel == 32);
+  }
+  if (!wordPixels || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+    return false;
+  }
+  for (auto screen = xcb_setup_roots_iterator(setup); screen.rem > 0; xcb_screen_next(&screen)) {
+    for (auto d = xcb_screen_allowed_depths_iterator(screen.data); d.rem > 0; xcb_depth_next(&d)) {
+      for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
+        if (v.data->visual_id == visual) {
+          return d.data->depth == depth && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                 v.data->red_mask == 0xFF0000U && v.data->green_mask == 0xFF00U &&
+                 v.data->blue_mask == 0xFFU;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 void Screensaver::fit() {
-  // The figures' reach at ratio 1, fitted whole into the window.
+  // The figures' reach at ratio 1, fitted whole into the window, up to the
+  // largest ratio: a window larger than any screen gets the picture at
+  // that ratio, centred, and no more memory.
   const LayerSize reach = reachAt(1.0);
-  const double ratio = std::min(static_cast<double>(picture_.width()) / reach.width,
-                                static_cast<double>(picture_.height()) / reach.height);
+  const double ratio =
+      std::min({static_cast<double>(windowSize_.width()) / reach.width,
+                static_cast<double>(windowSize_.height()) / reach.height, kMaxRatio});
   const LayerSize fitted = reachAt(ratio);
   session_.fitWindow(fitted.width, fitted.height, ratio);
-  origin_ = QPoint((picture_.width() - session_.layer().width()) / 2,
-                   (picture_.height() - session_.layer().height()) / 2);
+  picture_ = QImage(session_.layer().width(), session_.layer().height(), QImage::Format_RGB32);
+  origin_ = QPoint((windowSize_.width() - picture_.width()) / 2,
+                   (windowSize_.height() - picture_.height()) / 2);
   photoShown_ = photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
                               static_cast<int>(std::lround(photo_.height() * ratio)),
                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  picture_.fill(Qt::black);
   // The drawings come back at the new size.
   follow(session_.showAgain());
-  show(picture_.rect());
+  show(QRect(QPoint(0, 0), windowSize_));
 }
 
 void Screensaver::frame() { follow(session_.frame()); }
@@ -139,38 +183,53 @@ void Screensaver::follow(const Session::Change& change) {
 }
 
 void Screensaver::show(const QRect& part) {
-  const QRect area = part & picture_.rect();
+  const QRect area = part & QRect(QPoint(0, 0), windowSize_);
   if (area.isEmpty()) {
     return;
   }
-  {
+  // Black around the picture.
+  const QRect pictureArea(origin_, picture_.size());
+  std::vector<xcb_rectangle_t> around;
+  for (const QRect& r : QRegion(area).subtracted(pictureArea)) {
+    around.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                      static_cast<std::uint16_t>(r.width()),
+                      static_cast<std::uint16_t>(r.height())});
+  }
+  if (!around.empty()) {
+    xcb_poly_fill_rectangle(connection_, window_, gc_, static_cast<std::uint32_t>(around.size()),
+                            around.data());
+  }
+  const QRect drawn = (area & pictureArea).translated(-origin_);
+  if (!drawn.isEmpty()) {
     QPainter painter(&picture_);
-    painter.setClipRect(area);
-    const QRect reach(origin_, QSize(session_.layer().width(), session_.layer().height()));
+    painter.setClipRect(drawn);
     painter.fillRect(
-        reach, QColor(redOf(ui::kBackColour), greenOf(ui::kBackColour), blueOf(ui::kBackColour)));
-    painter.drawImage(origin_, photoShown_);
+        drawn, QColor(redOf(ui::kBackColour), greenOf(ui::kBackColour), blueOf(ui::kBackColour)));
+    painter.drawImage(0, 0, photoShown_);
     const RasterSurface& layer = session_.layer();
-    painter.drawImage(origin_, QImage(reinterpret_cast<const uchar*>(layer.bits()), layer.width(),
-                                      layer.height(), static_cast<qsizetype>(layer.width()) * 4,
-                                      QImage::Format_ARGB32_Premultiplied));
+    painter.drawImage(
+        0, 0,
+        QImage(reinterpret_cast<const uchar*>(layer.bits()), layer.width(), layer.height(),
+               static_cast<qsizetype>(layer.width()) * 4, QImage::Format_ARGB32_Premultiplied));
   }
   // In strips that fit one request each.
-  const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
+  const auto rowBytes = static_cast<std::size_t>(drawn.width()) * 4;
   const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4 - 64;
-  const int rowsPerStrip = std::max(1, static_cast<int>(maxBytes / rowBytes));
+  const int rowsPerStrip =
+      std::max(1, static_cast<int>(maxBytes / std::max<std::size_t>(rowBytes, 1)));
   std::vector<std::uint8_t> strip;
-  for (int top = area.top(); top <= area.bottom(); top += rowsPerStrip) {
-    const int rows = std::min(rowsPerStrip, area.bottom() + 1 - top);
+  for (int top = drawn.top(); !drawn.isEmpty() && top <= drawn.bottom(); top += rowsPerStrip) {
+    const int rows = std::min(rowsPerStrip, drawn.bottom() + 1 - top);
     strip.resize(rowBytes * static_cast<std::size_t>(rows));
     for (int y = 0; y < rows; ++y) {
       std::memcpy(strip.data() + rowBytes * static_cast<std::size_t>(y),
-                  picture_.constScanLine(top + y) + static_cast<std::ptrdiff_t>(area.left()) * 4,
+                  picture_.constScanLine(top + y) + static_cast<std::ptrdiff_t>(drawn.left()) * 4,
                   rowBytes);
     }
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
-                  static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(rows),
-                  static_cast<std::int16_t>(area.left()), static_cast<std::int16_t>(top), 0, 24,
+                  static_cast<std::uint16_t>(drawn.width()), static_cast<std::uint16_t>(rows),
+                  static_cast<std::int16_t>(drawn.left() + origin_.x()),
+                  static_cast<std::int16_t>(top + origin_.y()), 0, depth_,
                   static_cast<std::uint32_t>(strip.size()), strip.data());
   }
   xcb_flush(connection_);
@@ -193,8 +252,8 @@ bool Screensaver::nativeEventFilter(const QByteArray& type, void* message, qintp
     case XCB_CONFIGURE_NOTIFY: {
       const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
       if (configure->window == window_ &&
-          QSize(configure->width, configure->height) != picture_.size()) {
-        picture_ = QImage(configure->width, configure->height, QImage::Format_RGB32);
+          QSize(configure->width, configure->height) != windowSize_) {
+        windowSize_ = QSize(configure->width, configure->height);
         fit();
         return true;
       }

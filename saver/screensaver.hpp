@@ -19,8 +19,9 @@ namespace handdraw {
 // The program as a screensaver on X11: the loop drawn into a window of
 // another program's (XScreenSaver's, or the screen's root), with no window
 // of its own. The photograph and the drawings are fitted into that window
-// at its device resolution, centred on black; the pen goes at its
-// described pace.
+// at its device resolution, up to kMaxRatio, centred on black; the pen goes
+// at its described pace. It draws into a TrueColor window 24 or 32 bits
+// deep, and refuses any other drawable in one line.
 //
 // It ends, with status 0, when the window is destroyed; SIGTERM, as
 // XScreenSaver sends it, ends it the same (see main).
@@ -41,13 +42,20 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   Screensaver(Screensaver&&) = delete;
   Screensaver& operator=(Screensaver&&) = delete;
 
-  // Starts drawing; what went wrong (no X11, no such window, a depth it
-  // cannot draw in), or nothing.
+  // The largest ratio the picture is drawn at: its layer, composed picture
+  // and photograph then take about 30 MB each, whatever the window's size.
+  static constexpr double kMaxRatio = 4.0;
+
+  // Starts drawing; what went wrong (no X11, no such window, a pixmap, a
+  // depth or visual it cannot draw in), or nothing.
   std::string start();
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
  private:
+  // Whether pixels go into a window of this visual and depth as 32-bit
+  // 0xAARRGGBB words: a TrueColor visual with 8 bits of each colour.
+  [[nodiscard]] bool drawsOn(xcb_visualid_t visual, std::uint8_t depth) const;
   // Fits the picture into the window's size now, and shows all of it.
   void fit();
   void frame();
@@ -59,13 +67,15 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   Session session_;
   QImage photo_;
   QImage photoShown_;
-  QImage picture_;  // the whole window, as it is shown
-  QPoint origin_;   // where the picture's top-left lies in the window
+  QImage picture_;    // the fitted picture, as it is shown
+  QPoint origin_;     // where the picture's top-left lies in the window
+  QSize windowSize_;  // the window's, in device pixels
   QTimer frameTimer_;
   QTimer wakeTimer_;
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t window_;
   xcb_gcontext_t gc_ = 0;
+  std::uint8_t depth_ = 24;
 };
 
 }  // namespace handdraw
