@@ -74,6 +74,7 @@ void Session::pixelsLost(const PixelRect& region) {
 }
 
 Session::Change Session::press(Command command) {
+  loopStopped_ = false;  // the viewer's command waits for that figure
   if (command == Command::Exit) {
     // The program ends after the figure under way, not after a replay.
     showMoment(timeline_.end());
@@ -124,6 +125,7 @@ void Session::showMoment(std::int64_t moment) {
 void Session::setPaused(bool paused) {
   runner_.setPaused(paused, options_.clock());
   if (!paused) {
+    loopStopped_ = false;  // the figure goes on: the viewer's now
     restartReplayPace();
   }
 }
@@ -174,12 +176,19 @@ bool Session::viewerActs() {
   loopRunning_ = false;
   if (drawing()) {
     setPaused(true);  // the picture stays as it is
+    loopStopped_ = true;
   }
   return true;
 }
 
+bool Session::idleForLoop() const {
+  // A figure of the loop's that the viewer stopped is no work of theirs:
+  // the picture waits as an idle one does, and the loop goes on after it.
+  return (state() == State::Idle && shown_ == State::Idle) || loopStopped_;
+}
+
 std::optional<Session::Clock::duration> Session::wakeIn() const {
-  if (!looping_ || state() != State::Idle) {
+  if (!looping_ || !idleForLoop()) {
     return std::nullopt;
   }
   return std::max<Clock::duration>(idleSince_ + kLoopIdle - options_.clock(),
@@ -188,15 +197,19 @@ std::optional<Session::Clock::duration> Session::wakeIn() const {
 
 void Session::loopStep(Clock::time_point now) {
   // Idle as the shell was last told: idle since then.
-  if (!looping_ || state() != State::Idle || shown_ != State::Idle ||
-      now - idleSince_ < kLoopIdle) {
+  if (!looping_ || !idleForLoop() || now - idleSince_ < kLoopIdle) {
     return;
   }
   // The sun first: a screensaver shows colour at once.
   static constexpr std::array<FigureId, 3> kLoopOrder = {FigureId::Radiating, FigureId::Scanning,
                                                          FigureId::Sketch};
+  const bool stopped = std::exchange(loopStopped_, false);
   showMoment(timeline_.end());
   setPaused(false);
+  if (stopped) {
+    // The stopped figure ends unseen: the run clears it at once.
+    runner_.advanceBy(std::numeric_limits<std::int64_t>::max(), now);
+  }
   loopRunning_ = true;
   runner_.submit(Command::Clear, now);
   runner_.submit(commandDrawing(kLoopOrder[loopNext_]), now);

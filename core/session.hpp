@@ -145,8 +145,9 @@ class Session {
   // (nothing to draw, no click or key), it clears and draws the next of the
   // three figures, and holds each finished picture as long. A click or a
   // key ends a run of the loop and leaves the picture as it is (see
-  // viewerActs); the next begins after kLoopIdle again. `atOnce` begins the
-  // first run now, as a screensaver does.
+  // viewerActs), its figure paused; the next run begins after kLoopIdle
+  // again, unless the viewer plays that figure on or presses a button
+  // meanwhile. `atOnce` begins the first run now, as a screensaver does.
   static constexpr std::chrono::seconds kLoopIdle{5};
   Change setLooping(bool on, bool atOnce = false);
   [[nodiscard]] bool looping() const { return looping_; }
@@ -211,6 +212,8 @@ class Session {
   void showMoment(std::int64_t moment);
   // Starts the loop's next figure when its time has come.
   void loopStep(Clock::time_point now);
+  // Nothing the viewer asked for is under way or waits.
+  [[nodiscard]] bool idleForLoop() const;
   [[nodiscard]] std::string timelineAnnouncement() const;
   // What screen readers are told when the pen pauses or goes on, and of
   // its pace.
@@ -231,6 +234,7 @@ class Session {
 
   bool looping_ = false;
   bool loopRunning_ = false;       // the loop drew or holds this picture
+  bool loopStopped_ = false;       // the viewer stopped the loop's figure
   std::size_t loopNext_ = 0;       // the figure the loop draws next
   Clock::time_point idleSince_{};  // the last click, key or figure's end
 };

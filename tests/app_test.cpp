@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1359,7 +1360,7 @@ TEST_F(WindowExtras, TheTimelineBarShowsWhenAskedAndSeeksWhereItIsPressed) {
   EXPECT_FALSE(bar->isVisible());
 }
 
-TEST(WindowLoop, TheFirstClickEndsTheLoopAndIsNotAButtonsClick) {
+TEST(WindowLoop, TheFirstClickEndsTheLoopAndIsNotAButtonsClickAndTheLoopComesBack) {
   Form1 window;
   window.resize(820, 560);
   window.show();
@@ -1377,6 +1378,12 @@ TEST(WindowLoop, TheFirstClickEndsTheLoopAndIsNotAButtonsClick) {
   const std::int64_t drawn = window.session().timeline().end();
   QTest::qWait(200);
   EXPECT_EQ(window.session().timeline().end(), drawn);  // left as it is
+  // A kiosk comes back: five idle seconds after the click, the next run.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().history().size() == 4; }, 8000));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4500));
+  EXPECT_EQ(window.session().history().back(), Command::Scanning);
+  EXPECT_FALSE(window.session().paused());
 }
 
 TEST_F(WindowExtras, CtrlShiftSSavesTheTimelineAsTheRecorderRecordsIt) {

@@ -459,7 +459,7 @@ TEST(Loop, WaitsWithoutFramesDrawsTheFiguresInTurnAndStopsAtTheFirstClickOrKey) 
   const std::int64_t drawn = session.timeline().end();
   EXPECT_TRUE(session.viewerActs());
   EXPECT_FALSE(session.framesNeeded());
-  clock.now += 10s;
+  clock.now += 2s;
   session.frame();
   EXPECT_EQ(session.timeline().end(), drawn);
   EXPECT_FALSE(session.viewerActs());
@@ -471,6 +471,87 @@ TEST(Loop, WaitsWithoutFramesDrawsTheFiguresInTurnAndStopsAtTheFirstClickOrKey) 
     session.frame();
   }
   EXPECT_FALSE(session.wakeIn().has_value());
+}
+
+// A kiosk never stays stopped: the README promises that the loop starts
+// again after five idle seconds, whether the click that stopped it came
+// mid-figure or while a finished picture was held. Until then the picture
+// stays as the click left it, at the cost of one timer and no frames.
+TEST(Loop, StartsAgainFiveIdleSecondsAfterAClickMidFigureOrDuringAHold) {
+  constexpr auto kReadmeIdle = 5s;
+  struct Case {
+    const char* what;
+    bool midFigure;  // else while the finished picture is held
+  };
+  for (const Case c : {Case{"mid-figure", true}, Case{"during a hold", false}}) {
+    SCOPED_TRACE(c.what);
+    TestClock clock;
+    Session session(Session::Options{.clock = clock.reader()});
+    session.fitWindow(820, 560, 1.0);
+    session.setLooping(true, true);  // the first run at once: the sun
+    for (int frames = 0; frames < 20; ++frames) {
+      clock.now += 16ms;
+      session.frame();
+    }
+    if (!c.midFigure) {
+      while (session.framesNeeded()) {
+        clock.now += 16ms;
+        session.frame();
+      }
+      clock.now += 1s;  // held
+      session.frame();
+    }
+    ASSERT_EQ(session.drawing(), c.midFigure);
+    const std::int64_t drawn = session.timeline().end();
+    EXPECT_TRUE(session.viewerActs());
+    // Still: no frames, a timer for the idle time, the picture as it was.
+    EXPECT_FALSE(session.framesNeeded());
+    ASSERT_TRUE(session.wakeIn().has_value());
+    EXPECT_EQ(*session.wakeIn(), kReadmeIdle);
+    clock.now += kReadmeIdle - 1ms;
+    session.frame();
+    EXPECT_EQ(session.timeline().end(), drawn);
+    EXPECT_EQ(session.history().size(), 2U);
+    // Then the next run: cleared, the scanning sun drawn at the pace.
+    clock.now += 1ms;
+    session.frame();
+    EXPECT_EQ(session.history(), (std::vector<Command>{Command::Clear, Command::Radiating,
+                                                       Command::Clear, Command::Scanning}));
+    EXPECT_FALSE(session.paused());
+    EXPECT_TRUE(session.framesNeeded());
+    clock.now += 100ms;
+    session.frame();
+    EXPECT_GT(session.figureOperations(), 0);
+  }
+}
+
+// What the viewer does after the click is theirs: the stopped figure played
+// on, or a button pressed, keeps the loop from clearing it away.
+TEST(Loop, AStoppedFigureThatTheViewerTakesUpIsTheirs) {
+  for (const bool playOn : {true, false}) {
+    SCOPED_TRACE(playOn ? "played on" : "a button pressed");
+    TestClock clock;
+    Session session(Session::Options{.clock = clock.reader()});
+    session.fitWindow(820, 560, 1.0);
+    session.setLooping(true, true);
+    clock.now += 100ms;
+    session.frame();
+    ASSERT_TRUE(session.viewerActs());
+    if (playOn) {
+      session.viewerActs();
+      session.run(ui::Extra::Pause);
+    } else {
+      session.viewerActs();
+      session.press(Command::Sketch);
+    }
+    for (int frames = 0; frames < 6 * 60; ++frames) {
+      clock.now += 16ms;
+      session.frame();
+    }
+    // No new run: the sun goes on, or waits with the sketch behind it.
+    EXPECT_EQ(session.history(), (std::vector<Command>{Command::Clear, Command::Radiating}));
+    EXPECT_NE(session.paused(), playOn);
+  }
 }
 
 TEST(Loop, AScreensaverBeginsAtOnceWithTheSun) {

@@ -1111,7 +1111,7 @@ describe('the timeline', () => {
     }
   });
 
-  test('?loop waits idle without frames, draws the sun, and the first click only ends it', async () => {
+  test('?loop waits idle without frames, draws the sun, the first click only ends it, and it comes back', async () => {
     const { page, problems } = await openPage(browser, testServer, { query: '?loop' });
     const frames = () => page.evaluate(() => handdrawStats.frames);
     const before = await frames();
@@ -1126,6 +1126,10 @@ describe('the timeline', () => {
     const after = await page.evaluate(() => Module._hd_figure_operations());
     assert.ok(after - drawn < 50000, 'the picture stays as it is');
     assert.equal(await page.evaluate(() => page.state === page.states.busy), true, 'the sun waits, paused');
+    // A kiosk comes back: five idle seconds after the click, the next run
+    // clears and draws the scanning sun.
+    await page.waitForFunction(() => Module._hd_figures_shown_count() === 1
+      && Module._hd_figure_shown(0) === 2 && Module._hd_figure_operations() > 0, { timeout: 9000 });
     assert.deepEqual(problems, []);
     await page.close();
   });
