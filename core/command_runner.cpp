@@ -23,6 +23,9 @@ void CommandRunner::runWaiting(Clock::time_point now) {
   while (!figure_ && !ended_ && !held_ && !queue_.empty()) {
     const Command command = queue_.front();
     queue_.pop_front();
+    if (history_.size() == 2 * kHistoryKept) {
+      history_.erase(history_.begin(), history_.begin() + kHistoryKept);
+    }
     history_.push_back(command);
     carryOut(command, now);
   }

@@ -48,7 +48,10 @@ class CommandRunner {
   [[nodiscard]] bool ended() const { return ended_; }
   // The error that ended the program, if one did.
   [[nodiscard]] const std::optional<RuntimeError>& error() const { return error_; }
-  // The commands carried out so far, in order.
+  // The commands carried out last, in order: at least the last
+  // kHistoryKept of them, enough to tell an order by, and never more than
+  // twice that, however long a kiosk runs.
+  static constexpr std::size_t kHistoryKept = 4096;
   [[nodiscard]] const std::vector<Command>& history() const { return history_; }
   // Operations the figure under way has made so far; -1 when none runs.
   [[nodiscard]] std::int64_t figureOperations() const {

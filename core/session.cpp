@@ -329,17 +329,7 @@ Session::State Session::state() const {
   return runner_.busy() || (timeline_.behind() && !paused()) ? State::Busy : State::Idle;
 }
 
-std::vector<FigureId> Session::figuresShown() const {
-  std::vector<FigureId> shown;
-  for (const Command command : history()) {
-    if (command == Command::Clear) {
-      shown.clear();
-    } else if (const auto id = figureOf(command)) {
-      shown.push_back(*id);
-    }
-  }
-  return shown;
-}
+std::vector<FigureId> Session::figuresShown() const { return timeline_.figures(); }
 
 std::string Session::description() const {
   std::vector<std::string> names;

@@ -165,7 +165,7 @@ class Session {
   // and is not paused. An idle or paused program costs no frames.
   [[nodiscard]] bool framesNeeded() const { return (drawing() || timeline_.behind()) && !paused(); }
   [[nodiscard]] const RasterSurface& layer() const { return layer_; }
-  // The commands carried out so far, in order.
+  // The commands carried out last, in order (see CommandRunner::history).
   [[nodiscard]] const std::vector<Command>& history() const { return runner_.history(); }
 
   // What screen readers are told the picture shows, the same in both faces.

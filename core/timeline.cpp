@@ -89,6 +89,15 @@ std::vector<std::int64_t> Timeline::figureStarts() const {
   return starts;
 }
 
+std::vector<FigureId> Timeline::figures() const {
+  std::vector<FigureId> figures;
+  figures.reserve(segments_.size());
+  for (const Segment& s : segments_) {
+    figures.push_back(s.figure);
+  }
+  return figures;
+}
+
 std::int64_t Timeline::figureStartBefore(std::int64_t moment) const {
   std::int64_t found = 0;
   for (const std::int64_t start : figureStarts()) {

@@ -62,6 +62,9 @@ class Timeline final : public Surface {
   [[nodiscard]] bool behind() const { return shown_ < end(); }
   // Where each figure since the last clear begins, in order.
   [[nodiscard]] std::vector<std::int64_t> figureStarts() const;
+  // The figures since the last clear, the one under way included, in the
+  // order they began.
+  [[nodiscard]] std::vector<FigureId> figures() const;
   // The last figure start before a moment (0 if none), and the first after
   // it (end() if none).
   [[nodiscard]] std::int64_t figureStartBefore(std::int64_t moment) const;

@@ -554,6 +554,46 @@ TEST(Loop, AStoppedFigureThatTheViewerTakesUpIsTheirs) {
   }
 }
 
+// A figure of a few strokes, so that a month of the loop runs in a moment.
+Figure fewStrokes(FigureId id) {
+  co_yield op::DrawWidth(2);
+  for (int i = 0; i < 4; ++i) {
+    co_yield op::PSet(150.0 + 30.0 * i, 150.0 + 30.0 * static_cast<int>(id),
+                      QBColor(static_cast<std::int16_t>(9 + i)));
+  }
+}
+
+// A kiosk runs for months: over a simulated month of the loop, what the
+// session keeps (the timeline, the commands it tells of, the figures shown)
+// stays as it was after the first day, and the loop keeps its turn.
+TEST(Loop, AMonthOfTheLoopKeepsMemoryFlat) {
+  TestClock clock;
+  Session session(Session::Options{.figures = fewStrokes, .clock = clock.reader()});
+  session.fitWindow(64, 48, 1.0);  // small: each run clears the layer
+  session.setLooping(true, true);
+  const auto start = clock.now;
+  std::size_t afterADay = 0;
+  std::int64_t runs = 0;
+  while (clock.now - start < std::chrono::hours(24 * 30)) {
+    // Frames while the pen draws, then one timer to the next run.
+    if (session.framesNeeded()) {
+      clock.now += 16ms;
+    } else {
+      ASSERT_TRUE(session.wakeIn().has_value());
+      clock.now += std::max<Session::Clock::duration>(*session.wakeIn(), 1ms);
+      ++runs;
+    }
+    session.frame();
+    if (afterADay == 0 && clock.now - start >= std::chrono::hours(24)) {
+      afterADay = session.timeline().bytes();
+    }
+  }
+  EXPECT_GT(runs, 30 * 24 * 3600 / 6);  // a run every five seconds and a bit
+  EXPECT_LE(session.timeline().bytes(), afterADay);
+  EXPECT_LE(session.history().size(), 2 * CommandRunner::kHistoryKept);
+  EXPECT_LE(session.figuresShown().size(), 1U);
+}
+
 TEST(Loop, AScreensaverBeginsAtOnceWithTheSun) {
   TestClock clock;
   Session session(Session::Options{.clock = clock.reader()});
