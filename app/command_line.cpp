@@ -14,7 +14,7 @@
 #include "core/file_writer.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
-#include "saver/screensaver.hpp"
+#include "core/window_number.hpp"
 
 namespace handdraw {
 
@@ -155,7 +155,7 @@ class Reader {
       }
       value = argv_[next_++];
     }
-    line_.windowId = Screensaver::windowNumber(value);
+    line_.windowId = windowNumber(value);
     if (!line_.windowId) {
       refuse(words_("--window-id 要一个窗口号（如 0x2a00007），不是“%1”", {value}));
     }

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "core/window_description.hpp"
+#include "core/window_number.hpp"
 
 namespace handdraw {
 
@@ -29,20 +29,6 @@ xcb_connection_t* x11Connection() {
 }
 
 }  // namespace
-
-std::optional<std::uint32_t> Screensaver::windowNumber(std::string_view text) {
-  int base = 10;
-  if (text.starts_with("0x") || text.starts_with("0X")) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  std::uint32_t id = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id, base);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || id == 0) {
-    return std::nullopt;
-  }
-  return id;
-}
 
 std::optional<std::uint32_t> Screensaver::targetWindow(std::optional<std::uint32_t> given) {
   if (given) {

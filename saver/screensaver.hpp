@@ -31,9 +31,6 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   // it is set, else the screen's root. Nothing when the value of
   // XSCREENSAVER_WINDOW is no window number.
   static std::optional<std::uint32_t> targetWindow(std::optional<std::uint32_t> given);
-  // A window's number as X11 tools write it: decimal, or hexadecimal after
-  // 0x; nothing for anything else, or 0.
-  static std::optional<std::uint32_t> windowNumber(std::string_view text);
 
   Screensaver(std::uint32_t window, Language language);
   ~Screensaver() override;

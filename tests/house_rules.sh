@@ -55,7 +55,7 @@ allowed tools app recorder core figures surface
 allowed web/recorder recorder core figures surface
 allowed web/module web core figures surface tests
 allowed bench bench app core figures surface tests
-allowed tests tests bench app core figures surface
+allowed tests tests bench app saver recorder core figures surface
 
 # Only the test build reaches the tests' helpers from the page's module.
 if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then
