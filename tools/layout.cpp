@@ -15,6 +15,7 @@
 //
 // Built natively for the scripts, and for node with the web edition.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -39,14 +40,22 @@ std::string hexColour(Colour c) {
   return s;
 }
 
+// A JSON string: quote and backslash escaped, and every control character
+// (JSON allows none inside a string) as \uXXXX. Bytes from 0x80 on are
+// UTF-8, which JSON takes as they are.
 std::string quoted(std::string_view s) {
   std::string out = "\"";
   for (const char ch : s) {
+    const auto byte = static_cast<unsigned char>(ch);
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += ch;
     } else if (ch == '\n') {
       out += "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      std::array<char, 8> escaped{};
+      std::snprintf(escaped.data(), escaped.size(), "\\u%04x", byte);
+      out += escaped.data();
     } else {
       out += ch;
     }
