@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +63,14 @@ struct Answer {
   double shown;
   double end;
 };
+// Where the page reads each field (program.js's apply): twelve 32-bit
+// words, the texts' and pixels' addresses among them (WebAssembly's are 32
+// bits), then the two moments as doubles.
+static_assert(sizeof(void*) == 4);
+static_assert(offsetof(Answer, x) == 12 && offsetof(Answer, pixels) == 28);
+static_assert(offsetof(Answer, announcement) == 32 && offsetof(Answer, description) == 36);
+static_assert(offsetof(Answer, wakeInMs) == 40 && offsetof(Answer, inputUsed) == 44);
+static_assert(offsetof(Answer, shown) == 48 && offsetof(Answer, end) == 56);
 Answer answer;
 std::vector<std::uint32_t> rgba;
 std::string announcement;

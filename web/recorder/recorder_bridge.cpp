@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 #include <webp/decode.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct Recording {
   std::int32_t size;
   const char* problem;
 };
+// Where the page reads each field (picture.js's saveAnimation): three
+// 32-bit words, the addresses among them (WebAssembly's are 32 bits).
+static_assert(sizeof(void*) == 4);
+static_assert(offsetof(Recording, size) == 4 && offsetof(Recording, problem) == 8);
 Recording recording;
 std::string webp;
 std::string problem;
