@@ -56,8 +56,7 @@ EMSCRIPTEN_KEEPALIVE const Recording* hr_record(const std::int32_t* figures, int
     problem = words("WebP 库和它的头文件不符");
   } else {
     config.output.colorspace = MODE_BGRA;
-    const VP8StatusCode status =
-        WebPDecode(ground, static_cast<std::size_t>(groundSize), &config);
+    const VP8StatusCode status = WebPDecode(ground, static_cast<std::size_t>(groundSize), &config);
     if (status == VP8_STATUS_OUT_OF_MEMORY) {
       problem = words("内存不足");
     } else if (status != VP8_STATUS_OK) {
@@ -66,8 +65,8 @@ EMSCRIPTEN_KEEPALIVE const Recording* hr_record(const std::int32_t* figures, int
     } else {
       problem = handdraw::AnimationRecorder::record(
           ids,
-          {reinterpret_cast<const std::uint32_t*>(config.output.u.RGBA.rgba),
-           config.output.width, config.output.height, 1.0},
+          {reinterpret_cast<const std::uint32_t*>(config.output.u.RGBA.rgba), config.output.width,
+           config.output.height, 1.0},
           handdraw::PenPace::kOpsPerSecond, webp, words);
     }
     WebPFreeDecBuffer(&config.output);
