@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -84,13 +83,8 @@ Form1::Form1(Session::Options options, QWidget* parent)
   pointerMoved_.setSingleShot(true);
   pointerMoved_.setInterval(3000);
   connect(&pointerMoved_, &QTimer::timeout, this, &Form1::placeTimelineBar);
-  wakeTimer_.setSingleShot(true);
-  connect(&wakeTimer_, &QTimer::timeout, this, &Form1::frame);
   qApp->installEventFilter(this);
   fitLayer();
-  frameTimer_.setTimerType(Qt::PreciseTimer);
-  frameTimer_.setInterval(16);  // about one display frame
-  connect(&frameTimer_, &QTimer::timeout, this, &Form1::frame);
   if (X11Watch::applies()) {
     watch_ = std::make_unique<X11Watch>(
         *this, X11Watch::Handlers{.pixelsLost =
@@ -163,15 +157,7 @@ void Form1::follow(const Session::Change& change) {
   if (ending_) {
     return;
   }
-  if (const bool needed = session_.framesNeeded(); needed != frameTimer_.isActive()) {
-    needed ? frameTimer_.start() : frameTimer_.stop();
-  }
-  // Idle in the loop: one timer to its next figure, no frames.
-  if (const auto wake = session_.wakeIn(); wake && !frameTimer_.isActive()) {
-    wakeTimer_.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*wake).count()));
-  } else {
-    wakeTimer_.stop();
-  }
+  frames_.follow(change);
   if (timelineBar_->isVisible()) {
     timelineBar_->follow(session_.timeline());
   }
@@ -204,7 +190,7 @@ void Form1::follow(const Session::Change& change) {
 
 void Form1::reportError() {
   ending_ = true;
-  frameTimer_.stop();
+  frames_.stop();
   try {
     QMessageBox box(QMessageBox::Critical, qstr(Session::programName()),
                     qstr(session_.errorMessage()), QMessageBox::Ok, this);
@@ -218,7 +204,7 @@ void Form1::reportError() {
 
 void Form1::endProgram() {
   ending_ = true;
-  frameTimer_.stop();
+  frames_.stop();
   QCoreApplication::exit(session_.state() == Session::State::EndedByError ? 1 : 0);
 }
 

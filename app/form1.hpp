@@ -8,6 +8,7 @@
 
 #include "core/session.hpp"
 #include "core/window_description.hpp"
+#include "shell/frame_driver.hpp"
 
 class QPaintEvent;
 
@@ -91,8 +92,7 @@ class Form1 : public QWidget {
   Session session_;
   QImage photo_;       // at its natural size
   QImage photoShown_;  // in device pixels, smoothly scaled
-  QTimer frameTimer_;
-  QTimer wakeTimer_;  // the loop's next figure, with no frames meanwhile
+  FrameDriver frames_{[this] { frame(); }};
   TimelineBar* timelineBar_ = nullptr;
   bool timelineBarAsked_ = false;
   bool swallowKey_ = false;  // the key that ended the loop

@@ -233,6 +233,7 @@ Session::Change Session::takeChange() {
     shown_ = now;
     change.state = now;
   }
+  change.nextFrame = framesNeeded() ? std::optional(Clock::duration::zero()) : wakeIn();
   return change;
 }
 

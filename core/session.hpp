@@ -59,6 +59,9 @@ class Session {
     // What screen readers are told of what just happened (a change of
     // state, a pause, a new pace); empty where there is nothing to tell.
     std::string announcement;
+    // When the session wants its next frame: zero for the next display
+    // frame (the pen draws), a while (the loop's next figure), or never.
+    std::optional<Clock::duration> nextFrame;
   };
 
   explicit Session(Options options);

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -44,13 +43,7 @@ std::optional<std::uint32_t> Screensaver::targetWindow(std::optional<std::uint32
 Screensaver::Screensaver(std::uint32_t window, Language language)
     : session_(Session::Options{.language = language}),
       photo_(QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32)),
-      window_(window) {
-  frameTimer_.setTimerType(Qt::PreciseTimer);
-  frameTimer_.setInterval(16);
-  connect(&frameTimer_, &QTimer::timeout, this, &Screensaver::frame);
-  wakeTimer_.setSingleShot(true);
-  connect(&wakeTimer_, &QTimer::timeout, this, &Screensaver::frame);
-}
+      window_(window) {}
 
 Screensaver::~Screensaver() {
   QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -157,15 +150,7 @@ void Screensaver::follow(const Session::Change& change) {
     show(QRect(change.dirty.x, change.dirty.y, change.dirty.width, change.dirty.height)
              .translated(origin_));
   }
-  const bool needed = session_.framesNeeded();
-  if (needed != frameTimer_.isActive()) {
-    needed ? frameTimer_.start() : frameTimer_.stop();
-  }
-  if (const auto wake = session_.wakeIn(); wake && !needed) {
-    wakeTimer_.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*wake).count()));
-  } else {
-    wakeTimer_.stop();
-  }
+  frames_.follow(change);
 }
 
 void Screensaver::show(const QRect& part) {

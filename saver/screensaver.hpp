@@ -6,13 +6,13 @@
 #include <QImage>
 #include <QObject>
 #include <QRect>
-#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/session.hpp"
+#include "shell/frame_driver.hpp"
 
 namespace handdraw {
 
@@ -67,8 +67,7 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   QImage picture_;    // the fitted picture, as it is shown
   QPoint origin_;     // where the picture's top-left lies in the window
   QSize windowSize_;  // the window's, in device pixels
-  QTimer frameTimer_;
-  QTimer wakeTimer_;
+  FrameDriver frames_{[this] { frame(); }};
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t window_;
   xcb_gcontext_t gc_ = 0;

@@ -49,6 +49,7 @@
 #include "app/toolkit_language.hpp"
 #include "core/window_description.hpp"
 #include "figures/figures.hpp"
+#include "shell/frame_driver.hpp"
 #include "surface/colour.hpp"
 #include "surface/raster_surface.hpp"
 #include "tests/fault_injection.hpp"
@@ -1358,6 +1359,31 @@ TEST_F(WindowExtras, TheTimelineBarShowsWhenAskedAndSeeksWhereItIsPressed) {
   EXPECT_EQ(window.session().timeline().shown(), end);
   key(Qt::Key_T);
   EXPECT_FALSE(bar->isVisible());
+}
+
+// The Qt shells' driver follows the one field: frames while the change
+// wants the next display frame, one timer for a later time, else nothing.
+TEST(FrameDriver, FollowsWhenTheChangeWantsTheNextFrame) {
+  int frames = 0;
+  FrameDriver driver([&] { ++frames; });
+  Session::Change change;
+  change.nextFrame = Session::Clock::duration::zero();
+  driver.follow(change);
+  EXPECT_TRUE(driver.framing());
+  EXPECT_FALSE(driver.waking());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frames >= 3; }, 5000));
+  change.nextFrame = std::chrono::milliseconds(40);
+  driver.follow(change);
+  EXPECT_FALSE(driver.framing());
+  EXPECT_TRUE(driver.waking());
+  const int before = frames;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frames == before + 1; }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(frames, before + 1);  // once, not a frame rate
+  change.nextFrame = std::nullopt;
+  driver.follow(change);
+  EXPECT_FALSE(driver.framing());
+  EXPECT_FALSE(driver.waking());
 }
 
 TEST(WindowLoop, TheFirstClickEndsTheLoopAndIsNotAButtonsClickAndTheLoopComesBack) {

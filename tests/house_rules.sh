@@ -4,6 +4,7 @@
 # knows the toolkit or the browser.
 #
 #   surface/  <  figures/  <  core/  <  recorder/ (libwebp)
+#     <  shell/ (Qt: what the Qt shells share)
 #     <  app/ (Qt), saver/ (Qt, X11), web/module/ and web/recorder/ (emscripten)
 #
 # The window's program (app/main.cpp) starts the screensaver too.
@@ -49,13 +50,14 @@ allowed surface surface
 allowed figures figures surface
 allowed core core figures surface
 allowed recorder recorder core figures surface
-allowed saver saver core figures surface
-allowed app app saver recorder core figures surface
+allowed shell shell core figures surface
+allowed saver saver shell core figures surface
+allowed app app saver shell recorder core figures surface
 allowed tools app recorder core figures surface
 allowed web/recorder recorder core figures surface
 allowed web/module web core figures surface tests
 allowed bench bench app core figures surface tests
-allowed tests tests bench app saver recorder core figures surface
+allowed tests tests bench app saver shell recorder core figures surface
 
 # Only the test build reaches the tests' helpers from the page's module.
 if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then

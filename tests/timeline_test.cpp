@@ -594,6 +594,23 @@ TEST(Loop, AMonthOfTheLoopKeepsMemoryFlat) {
   EXPECT_LE(session.figuresShown().size(), 1U);
 }
 
+// Every change tells the shell when the next frame is wanted, so that each
+// face follows one field: the next display frame while the pen draws, the
+// loop's next figure while it waits, and never while nothing is due.
+TEST(Loop, EachChangeSaysWhenTheNextFrameIsWanted) {
+  TestClock clock;
+  Session session(Session::Options{.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  EXPECT_EQ(session.takeChange().nextFrame, std::nullopt);  // idle
+  EXPECT_EQ(session.setLooping(true).nextFrame, Session::Clock::duration(5s));
+  clock.now += 2s;
+  EXPECT_EQ(session.frame().nextFrame, Session::Clock::duration(3s));
+  EXPECT_EQ(session.press(Command::Sketch).nextFrame, Session::Clock::duration::zero());
+  // Paused by the viewer, their own figure: nothing until they act.
+  EXPECT_EQ(session.run(ui::Extra::Pause).nextFrame, std::nullopt);
+  EXPECT_EQ(session.run(ui::Extra::Pause).nextFrame, Session::Clock::duration::zero());
+}
+
 TEST(Loop, AScreensaverBeginsAtOnceWithTheSun) {
   TestClock clock;
   Session session(Session::Options{.clock = clock.reader()});

@@ -42,8 +42,11 @@ std::string text;  // the last string handed to the page on its own
 // What a call changed, as the page reads it: 32-bit words in the module's
 // memory, in this order. The texts are UTF-8, ended by a zero byte.
 struct Answer {
-  std::int32_t state;         // Session::State
-  std::int32_t framesNeeded;  // 1: the page asks for display frames
+  std::int32_t state;  // Session::State
+  // When the program wants its next frame, in milliseconds: 0 for the next
+  // display frame (the pen draws), more while it waits (the loop's next
+  // figure), -1 for none until the viewer acts.
+  std::int32_t nextFrameMs;
   std::int32_t stateChanged;  // 1: the state is new since the last answer
   // The changed part of the layer, in device pixels, and its pixels in the
   // canvas's byte order, R G B A; untouched pixels are transparent, so the
@@ -54,22 +57,20 @@ struct Answer {
   // shows where that may have changed; empty where there is nothing new.
   const char* announcement;
   const char* description;
-  // Milliseconds until the program wants a frame while it needs none (the
-  // loop's next figure), or -1; 1 where a click or key just ended a run of
-  // the loop and is used up by it.
-  std::int32_t wakeInMs;
+  // 1 where a click or key just ended a run of the loop and is used up by
+  // it.
   std::int32_t inputUsed;
   // The timeline: the moment shown and the end, in operations.
   double shown;
   double end;
 };
-// Where the page reads each field (program.js's apply): twelve 32-bit
+// Where the page reads each field (program.js's apply): eleven 32-bit
 // words, the texts' and pixels' addresses among them (WebAssembly's are 32
 // bits), then the two moments as doubles.
 static_assert(sizeof(void*) == 4);
 static_assert(offsetof(Answer, x) == 12 && offsetof(Answer, pixels) == 28);
 static_assert(offsetof(Answer, announcement) == 32 && offsetof(Answer, description) == 36);
-static_assert(offsetof(Answer, wakeInMs) == 40 && offsetof(Answer, inputUsed) == 44);
+static_assert(offsetof(Answer, nextFrameMs) == 4 && offsetof(Answer, inputUsed) == 40);
 static_assert(offsetof(Answer, shown) == 48 && offsetof(Answer, end) == 56);
 Answer answer;
 std::vector<std::uint32_t> rgba;
@@ -95,7 +96,7 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
   announcement = std::move(change.announcement);
   description = news ? program->description() : std::string();
   answer = {.state = static_cast<std::int32_t>(program->state()),
-            .framesNeeded = program->framesNeeded() ? 1 : 0,
+            .nextFrameMs = -1,
             .stateChanged = change.state ? 1 : 0,
             .x = dirty.x,
             .y = dirty.y,
@@ -104,13 +105,12 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
             .pixels = rgba.data(),
             .announcement = announcement.c_str(),
             .description = description.c_str(),
-            .wakeInMs = -1,
             .inputUsed = inputUsed ? 1 : 0,
             .shown = static_cast<double>(program->timeline().shown()),
             .end = static_cast<double>(program->timeline().end())};
-  if (const auto wake = program->wakeIn(); wake && !program->framesNeeded()) {
-    answer.wakeInMs =
-        static_cast<std::int32_t>(std::chrono::ceil<std::chrono::milliseconds>(*wake).count());
+  if (change.nextFrame) {
+    answer.nextFrameMs = static_cast<std::int32_t>(
+        std::chrono::ceil<std::chrono::milliseconds>(*change.nextFrame).count());
   }
   return &answer;
 }
@@ -158,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE int hd_layer_height() { return program->layer().height(); }
 EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_press(int command) {
   if (command < static_cast<int>(handdraw::Command::Sketch) ||
       command > static_cast<int>(handdraw::Command::Exit)) {
-    return answerWith({});
+    return answerWith(program->takeChange());  // nothing done: as things are
   }
   return answerWith(program->press(static_cast<handdraw::Command>(command)));
 }
@@ -171,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_frame() {
 // An extra command, by its place in the window description's list.
 EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_run(int extra) {
   if (extra < 0 || extra >= static_cast<int>(handdraw::ui::kExtras.size())) {
-    return answerWith({});
+    return answerWith(program->takeChange());  // nothing done: as things are
   }
   return answerWith(program->run(handdraw::ui::kExtras[static_cast<std::size_t>(extra)].id));
 }

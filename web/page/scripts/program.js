@@ -154,8 +154,8 @@ function frame() {
 // The program's memory may grow during a call, and a view taken before it
 // would be left on the old memory: every view is taken after the call.
 function apply(answer) {
-  const [state, framesNeeded, stateChanged, x, y, width, height, pixels, said, shows,
-    wakeInMs, inputUsed] = new Int32Array(Module.HEAP32.buffer, answer, 12);
+  const [state, nextFrameMs, stateChanged, x, y, width, height, pixels, said, shows,
+    inputUsed] = new Int32Array(Module.HEAP32.buffer, answer, 11);
   const [shown, drawn] = new Float64Array(Module.HEAPU8.buffer, answer + 48, 2);
   if (width > 0 && height > 0) {
     const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
@@ -170,17 +170,17 @@ function apply(answer) {
     page.canvas.setAttribute('aria-label', description);
   }
   page.state = state;
-  page.framesNeeded = framesNeeded === 1;
+  page.framesNeeded = nextFrameMs === 0;
   page.inputUsed = inputUsed === 1;
   followTimeline(shown, drawn);
   // Idle in the loop: one timer to its next figure, no frames meanwhile.
   clearTimeout(page.wakeTimer);
-  if (wakeInMs >= 0) {
+  if (nextFrameMs > 0) {
     page.wakeTimer = setTimeout(() => {
       if (!page.ended) {
         apply(Module._hd_frame());
       }
-    }, wakeInMs);
+    }, nextFrameMs);
   }
   const { busy, ended, endedByError } = page.states;
   document.body.classList.toggle('busy', state === busy);
