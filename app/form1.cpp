@@ -239,8 +239,20 @@ void Form1::run(ui::Extra extra) {
         return;
       }
       break;
-    default:
-      break;
+    case ui::Extra::Faster:
+    case ui::Extra::Slower:
+    case ui::Extra::DescribedPace:
+    case ui::Extra::Finish:
+    case ui::Extra::Pause:
+    case ui::Extra::Step:
+    case ui::Extra::SeekBack:
+    case ui::Extra::SeekForward:
+    case ui::Extra::PreviousFigure:
+    case ui::Extra::NextFigure:
+    case ui::Extra::TimelineStart:
+    case ui::Extra::Replay:
+    case ui::Extra::Loop:
+      break;  // the session's, the same in both faces
   }
   follow(session_.run(extra));
 }

@@ -243,17 +243,7 @@ void Session::setOpsPerSecond(std::int64_t opsPerSecond) {
 }
 
 bool Session::carriedOutByShell(ui::Extra extra) {
-  switch (extra) {
-    case ui::Extra::Save:
-    case ui::Extra::SaveAnimation:
-    case ui::Extra::Copy:
-    case ui::Extra::TimelineBar:
-    case ui::Extra::FullScreen:
-    case ui::Extra::Keys:
-      return true;
-    default:
-      return false;
-  }
+  return ui::extraCommand(extra).by == ui::CarriedOutBy::Face;
 }
 
 Session::Change Session::run(ui::Extra extra) {
@@ -312,8 +302,13 @@ Session::Change Session::run(ui::Extra extra) {
       break;
     case ui::Extra::Loop:
       return setLooping(!looping_);
-    default:
-      break;  // the shell's: see carriedOutByShell
+    case ui::Extra::Save:
+    case ui::Extra::SaveAnimation:
+    case ui::Extra::Copy:
+    case ui::Extra::TimelineBar:
+    case ui::Extra::FullScreen:
+    case ui::Extra::Keys:
+      break;  // each face's own: left at once above
   }
   Change change = takeChange();
   if (!said.empty()) {

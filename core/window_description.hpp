@@ -105,8 +105,14 @@ enum class Extra {
   Keys
 };
 
+// Who carries out an extra command: the session, the same in both faces,
+// or each face itself, for what only a toolkit or a browser can do (a
+// dialog, the clipboard, full screen).
+enum class CarriedOutBy : std::uint8_t { Session, Face };
+
 struct ExtraCommand {
   Extra id;
+  CarriedOutBy by;
   std::string_view name;  // how the page knows it
   std::string_view text;
   std::array<std::string_view, 3> keys;      // the first is the one menus show
@@ -114,26 +120,51 @@ struct ExtraCommand {
 };
 
 constexpr std::array<ExtraCommand, 20> kExtras = {{
-    {Extra::Save, "save", "保存图片…", {"Ctrl+S"}, {}},
-    {Extra::SaveAnimation, "saveAnimation", "保存动画…", {"Ctrl+Shift+S"}, {}},
-    {Extra::Copy, "copy", "复制图片", {"Ctrl+C"}, {}},
-    {Extra::Faster, "faster", "加快画笔", {"+", "=", "Num++"}, {}},
-    {Extra::Slower, "slower", "减慢画笔", {"-", "Num+-"}, {}},
-    {Extra::DescribedPace, "describedPace", "原速", {"0", "Num+0"}, {}},
-    {Extra::Finish, "finish", "立即画完", {"End"}, {}},
-    {Extra::DropWaiting, "dropWaiting", "取消等待的命令", {"Esc"}, {}},
-    {Extra::Pause, "pause", "暂停 / 继续", {"P", "Pause"}, {}},
-    {Extra::Step, "step", "单步", {"."}, {}},
-    {Extra::SeekBack, "seekBack", "后退一秒", {"Left"}, {}},
-    {Extra::SeekForward, "seekForward", "前进一秒", {"Right"}, {}},
-    {Extra::PreviousFigure, "previousFigure", "上一个图形", {"Shift+Left"}, {}},
-    {Extra::NextFigure, "nextFigure", "下一个图形", {"Shift+Right"}, {}},
-    {Extra::TimelineStart, "timelineStart", "回到开头", {"Home"}, {}},
-    {Extra::Replay, "replay", "重放", {"R"}, {}},
-    {Extra::TimelineBar, "timelineBar", "时间轴", {"T"}, {}},
-    {Extra::Loop, "loop", "循环播放", {"L"}, {}},
-    {Extra::FullScreen, "fullScreen", "全屏", {"F11"}, {"F"}},
-    {Extra::Keys, "keys", "按键说明", {"F1", "?"}, {}},
+    {Extra::Save, CarriedOutBy::Face, "save", "保存图片…", {"Ctrl+S"}, {}},
+    {Extra::SaveAnimation, CarriedOutBy::Face, "saveAnimation", "保存动画…", {"Ctrl+Shift+S"}, {}},
+    {Extra::Copy, CarriedOutBy::Face, "copy", "复制图片", {"Ctrl+C"}, {}},
+    {Extra::Faster, CarriedOutBy::Session, "faster", "加快画笔", {"+", "=", "Num++"}, {}},
+    {Extra::Slower, CarriedOutBy::Session, "slower", "减慢画笔", {"-", "Num+-"}, {}},
+    {Extra::DescribedPace, CarriedOutBy::Session, "describedPace", "原速", {"0", "Num+0"}, {}},
+    {Extra::Finish, CarriedOutBy::Session, "finish", "立即画完", {"End"}, {}},
+    {Extra::DropWaiting, CarriedOutBy::Session, "dropWaiting", "取消等待的命令", {"Esc"}, {}},
+    {Extra::Pause, CarriedOutBy::Session, "pause", "暂停 / 继续", {"P", "Pause"}, {}},
+    {Extra::Step, CarriedOutBy::Session, "step", "单步", {"."}, {}},
+    {Extra::SeekBack, CarriedOutBy::Session, "seekBack", "后退一秒", {"Left"}, {}},
+    {Extra::SeekForward, CarriedOutBy::Session, "seekForward", "前进一秒", {"Right"}, {}},
+    {Extra::PreviousFigure,
+     CarriedOutBy::Session,
+     "previousFigure",
+     "上一个图形",
+     {"Shift+Left"},
+     {}},
+    {Extra::NextFigure, CarriedOutBy::Session, "nextFigure", "下一个图形", {"Shift+Right"}, {}},
+    {Extra::TimelineStart, CarriedOutBy::Session, "timelineStart", "回到开头", {"Home"}, {}},
+    {Extra::Replay, CarriedOutBy::Session, "replay", "重放", {"R"}, {}},
+    {Extra::TimelineBar, CarriedOutBy::Face, "timelineBar", "时间轴", {"T"}, {}},
+    {Extra::Loop, CarriedOutBy::Session, "loop", "循环播放", {"L"}, {}},
+    {Extra::FullScreen, CarriedOutBy::Face, "fullScreen", "全屏", {"F11"}, {"F"}},
+    {Extra::Keys, CarriedOutBy::Face, "keys", "按键说明", {"F1", "?"}, {}},
 }};
+
+// An extra command's row of the table.
+constexpr const ExtraCommand& extraCommand(Extra id) {
+  for (const ExtraCommand& extra : kExtras) {
+    if (extra.id == id) {
+      return extra;
+    }
+  }
+  return kExtras.front();  // every Extra has its row (checked below)
+}
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kExtras.size(); ++i) {
+        if (static_cast<std::size_t>(kExtras[i].id) != i) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "the extras' table lists every Extra once, in the enum's order");
 
 }  // namespace handdraw::ui

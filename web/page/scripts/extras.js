@@ -38,6 +38,13 @@ function keyName(event) {
 // the key list, the keys themselves, and the ways to the menu.
 function buildExtras() {
   extras = page.layout.extras.map((extra, index) => ({ ...extra, index }));
+  // What the table says the face carries out, the page must: one it lacks
+  // is said at once, not found one day as a key that does nothing.
+  for (const extra of extras) {
+    if (extra.shell && !pageRuns[extra.name]) {
+      console.error(`the page carries out no ${extra.name}, which the extras' table leaves to it`);
+    }
+  }
   listExtras();
   addGrowItem();
   routeKeys();
