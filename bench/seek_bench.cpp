@@ -71,9 +71,10 @@ double medianSeekMs(Session& session, std::mt19937_64& random) {
 }
 
 // A long timeline (the three figures drawn N/3 times over without a clear),
-// then seeks before and after the window is made smaller, and after it is
-// made large again: the first seek after each resize is reported apart, as
-// the one that used to draw the whole timeline again.
+// then seeks before and after the window is made smaller, after it is made
+// large again, and after a zoom: the first seek after each is reported
+// apart, as the one that used to draw the whole timeline again (after a
+// zoom it still does: the kept layers are drawn anew at the new ratio).
 void BM_SeekAfterResize(benchmark::State& state) {
   Session session(Session::Options{.opsPerSecond = 0});
   session.fitWindow(820, 560, 1.0);
@@ -102,6 +103,10 @@ void BM_SeekAfterResize(benchmark::State& state) {
     session.fitWindow(1280, 900, 1.0);
     state.counters["after_grow_first_ms"] = firstSeekMs();
     state.counters["after_grow_ms"] = medianSeekMs(session, random);
+    // A zoom: the drawings kept as the page keeps them, at a new ratio.
+    session.fitWindow(1640, 1120, 2.0, Session::AtNewRatio::KeepDrawings);
+    state.counters["after_zoom_first_ms"] = firstSeekMs();
+    state.counters["after_zoom_ms"] = medianSeekMs(session, random);
   }
   state.counters["operations"] = static_cast<double>(session.timeline().end());
   state.counters["timeline_MB"] = static_cast<double>(session.timeline().bytes()) / (1 << 20);
