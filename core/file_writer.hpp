@@ -8,7 +8,9 @@
 namespace handdraw {
 
 // Writes what the program saves (a picture, a recording) without harming
-// anything the user owns:
+// anything the user owns. The desktop's platform service, for the window,
+// the command line and the build's tools: the page never writes a file (it
+// hands a download to the browser), so nothing of the web edition links it.
 //
 // - A path is a string of bytes, taken as it is: a name in any encoding is
 //   written under exactly that name; an empty name is none. "-" is

@@ -14,7 +14,7 @@ packages="
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev libjpeg-dev libwebp-dev
   fonts-arphic-gkai00mp fonts-droid-fallback fonttools fonts-dejavu-core
-  python3 xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl weston qt6-wayland
+  python3 python3-pyflakes xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl weston qt6-wayland
   dbus python3-pyatspi at-spi2-core
   desktop-file-utils appstream binutils-mingw-w64-x86-64 strace lintian man-db
 "

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The project's static checks: clang-tidy with its default checks over every
-# C++ source file (two at a time), clang-format's layout, and shellcheck over
-# every script. Prints the findings; exits 1 if there are any.
+# C++ source file (two at a time), clang-format's layout, shellcheck over
+# every script, and pyflakes over the Python tools and tests. Prints the findings; exits 1 if there are any.
 # usage: tools/lint.sh BUILD_DIR   (a build with compile_commands.json)
 set -eu
 cd "$(dirname "$0")/.."
@@ -23,6 +23,8 @@ fi
 clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp recorder/*.[ch]pp saver/*.[ch]pp \
   app/*.[ch]pp tools/*.[ch]pp bench/*.[ch]pp tests/*.[ch]pp web/module/*.[ch]pp web/recorder/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
 shellcheck -x -P . -s sh tools/*.sh tests/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
+# The Python tools and tests, with the system's Python that runs them.
+/usr/bin/python3 -m pyflakes tools/*.py tests/*.py >> "$out" 2>&1 || true
 if [ -s "$out" ]; then
   cat "$out"
   echo "0 passed, 1 failed"
