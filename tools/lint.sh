@@ -1,7 +1,8 @@
 #!/bin/sh
 # The project's static checks: clang-tidy with its default checks over every
 # C++ source file (two at a time), clang-format's layout, shellcheck over
-# every script, and pyflakes over the Python tools and tests. Prints the findings; exits 1 if there are any.
+# every script, and pyflakes over the Python tools and tests. Prints the
+# findings; exits 1 if there are any.
 # usage: tools/lint.sh BUILD_DIR   (a build with compile_commands.json)
 set -eu
 cd "$(dirname "$0")/.."
