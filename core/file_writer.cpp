@@ -84,6 +84,10 @@ struct Target {
 
 Target resolve(const std::string& asked, const Words& words) {
   Target target{.path = asked, .existing = std::nullopt, .problem = {}};
+  if (asked.empty()) {
+    target.problem = words("没有给文件名");
+    return target;
+  }
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st {};
     if (lstat(target.path.c_str(), &st) != 0) {
@@ -194,9 +198,6 @@ Beside makeBeside(const std::string& path, const Words& words) {
 }  // namespace
 
 std::string FileWriter::problemWith(const std::string& path, const Words& words) {
-  if (path.empty()) {
-    return words("没有给文件名");
-  }
   if (path == kStandardOutput) {
     return problemWithStandardOutput(words);
   }
@@ -209,9 +210,6 @@ std::string FileWriter::problemWith(const std::string& path, const Words& words)
 }
 
 std::string FileWriter::write(const std::string& path, std::string_view bytes, const Words& words) {
-  if (path.empty()) {
-    return words("没有给文件名");
-  }
   if (path == kStandardOutput) {
     if (std::string problem = problemWithStandardOutput(words); !problem.empty()) {
       return problem;

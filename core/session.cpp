@@ -64,7 +64,7 @@ void Session::fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, dou
     }
   }
   if (before != PixelRect{0, 0, layer_.width(), layer_.height()} || ratioBefore != layer_.ratio()) {
-    timeline_.layerResized();
+    timeline_.layerResized(before.width, before.height, ratioBefore);
   }
 }
 
@@ -242,14 +242,7 @@ void Session::setOpsPerSecond(std::int64_t opsPerSecond) {
   restartReplayPace();
 }
 
-bool Session::carriedOutByShell(ui::Extra extra) {
-  return ui::extraCommand(extra).by == ui::CarriedOutBy::Face;
-}
-
 Session::Change Session::run(ui::Extra extra) {
-  if (carriedOutByShell(extra)) {
-    return takeChange();
-  }
   const std::int64_t pace = opsPerSecond();
   std::string said;
   switch (extra) {
@@ -308,7 +301,7 @@ Session::Change Session::run(ui::Extra extra) {
     case ui::Extra::TimelineBar:
     case ui::Extra::FullScreen:
     case ui::Extra::Keys:
-      break;  // each face's own: left at once above
+      break;  // each face's own (the extras' table): nothing changes here
   }
   Change change = takeChange();
   if (!said.empty()) {

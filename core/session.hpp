@@ -101,9 +101,9 @@ class Session {
 
   // One of the commands beyond the buttons (a key, a menu item), carried
   // out the same in both faces; what it changed, with the words screen
-  // readers are told. The shell carries out those only a toolkit can (a
-  // dialog, the clipboard, full screen: see carriedOutByShell), for which
-  // this changes nothing.
+  // readers are told. The faces carry out those only a toolkit or a browser
+  // can (a dialog, the clipboard, full screen: CarriedOutBy::Face in the
+  // extras' table), for which this changes nothing.
   //
   // The pen as the user steers it: none of these loses, repeats or
   // reorders an operation; they change only when each is drawn.
@@ -124,7 +124,6 @@ class Session {
   // - Replay draws the whole timeline again from its start, at the pace.
   // - Loop turns the loop on or off (see setLooping).
   Change run(ui::Extra extra);
-  static bool carriedOutByShell(ui::Extra extra);
   static constexpr std::int64_t kSlowestPace = PenPace::kOpsPerSecond / 8;
   static constexpr std::int64_t kFastestPace = PenPace::kOpsPerSecond * 64;
   [[nodiscard]] bool paused() const { return runner_.paused(); }

@@ -10,7 +10,6 @@ namespace handdraw {
 
 Timeline::Timeline(Surface& drawTo, RasterSurface& layer)
     : drawTo_(drawTo), layer_(layer), penAtStart_(layer.penWidth()) {
-  noteLayer();
   fitKept();
 }
 
@@ -55,7 +54,6 @@ Status Timeline::Cls() {
   shown_ = 0;
   penAtStart_ = layer_.penWidth();
   exact_ = true;
-  noteLayer();
   fitKept();
   return status;
 }
@@ -196,25 +194,18 @@ void Timeline::fitKept() {
 void Timeline::layerChanged() {
   // A cleared layer stays cleared whatever is done to it.
   exact_ = exact_ && end() == 0;
-  noteLayer();
   fitKept();
 }
 
-void Timeline::layerResized() {
+void Timeline::layerResized(std::int32_t widthBefore, std::int32_t heightBefore,
+                            double ratioBefore) {
   // Cut down at the same ratio, the layer shows the same moment exactly:
   // marks are clipped pixel by pixel. Grown, or at another ratio, it lacks
   // what fell outside, or was drawn at the old ratio.
-  const bool cropped = layer_.ratio() == seenRatio_ && layer_.width() <= seenWidth_ &&
-                       layer_.height() <= seenHeight_;
+  const bool cropped = layer_.ratio() == ratioBefore && layer_.width() <= widthBefore &&
+                       layer_.height() <= heightBefore;
   exact_ = exact_ && (cropped || end() == 0);
-  noteLayer();
   fitKept();
-}
-
-void Timeline::noteLayer() {
-  seenWidth_ = layer_.width();
-  seenHeight_ = layer_.height();
-  seenRatio_ = layer_.ratio();
 }
 
 std::size_t Timeline::bytes() const {

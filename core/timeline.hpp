@@ -75,10 +75,11 @@ class Timeline final : public Surface {
   // The layer no longer shows its moment as drawn: the window system lost
   // pixels of it.
   void layerChanged();
-  // The layer was resized or rescaled. Layers kept at its ratio and at
-  // least its size stay, cropped to it, so that seeks stay quick; a layer
-  // cut down at its ratio still shows its moment exactly.
-  void layerResized();
+  // The layer was resized or rescaled from the size and ratio given.
+  // Layers kept at its ratio and at least its size stay, cropped to it, so
+  // that seeks stay quick; a layer cut down at its ratio still shows its
+  // moment exactly.
+  void layerResized(std::int32_t widthBefore, std::int32_t heightBefore, double ratioBefore);
 
   // What the timeline keeps in memory, in bytes.
   [[nodiscard]] std::size_t bytes() const;
@@ -98,8 +99,6 @@ class Timeline final : public Surface {
   // The kept layers are those that fit the layer's size and ratio: the
   // cleared layer at least is kept.
   void fitKept();
-  // Notes the layer's size and ratio, to tell a crop from a change.
-  void noteLayer();
   [[nodiscard]] const Segment& segmentAt(std::int64_t moment) const;
 
   Surface& drawTo_;
@@ -112,9 +111,6 @@ class Timeline final : public Surface {
   std::int64_t shown_ = 0;
   std::int16_t penAtStart_ = 1;  // the layer's pen when the timeline began
   bool exact_ = true;            // the layer shows the moment shown as drawn
-  std::int32_t seenWidth_ = 0;   // the layer's size and ratio when last noted
-  std::int32_t seenHeight_ = 0;
-  double seenRatio_ = 1.0;
 };
 
 }  // namespace handdraw

@@ -147,15 +147,8 @@ constexpr std::array<ExtraCommand, 20> kExtras = {{
     {Extra::Keys, CarriedOutBy::Face, "keys", "按键说明", {"F1", "?"}, {}},
 }};
 
-// An extra command's row of the table.
-constexpr const ExtraCommand& extraCommand(Extra id) {
-  for (const ExtraCommand& extra : kExtras) {
-    if (extra.id == id) {
-      return extra;
-    }
-  }
-  return kExtras.front();  // every Extra has its row (checked below)
-}
+// The table lists every Extra once, in the enum's order: the page knows an
+// extra by its place in it.
 static_assert(
     [] {
       for (std::size_t i = 0; i < kExtras.size(); ++i) {

@@ -172,38 +172,45 @@ void Screensaver::show(const QRect& part) {
   }
   const QRect drawn = (area & pictureArea).translated(-origin_);
   if (!drawn.isEmpty()) {
-    QPainter painter(&picture_);
-    painter.setClipRect(drawn);
-    painter.fillRect(
-        drawn, QColor(redOf(ui::kBackColour), greenOf(ui::kBackColour), blueOf(ui::kBackColour)));
-    painter.drawImage(0, 0, photoShown_);
-    const RasterSurface& layer = session_.layer();
-    painter.drawImage(
-        0, 0,
-        QImage(reinterpret_cast<const uchar*>(layer.bits()), layer.width(), layer.height(),
-               static_cast<qsizetype>(layer.width()) * 4, QImage::Format_ARGB32_Premultiplied));
+    compose(drawn);
+    putImage(drawn);
   }
+  xcb_flush(connection_);
+}
+
+void Screensaver::compose(const QRect& part) {
+  QPainter painter(&picture_);
+  painter.setClipRect(part);
+  painter.fillRect(
+      part, QColor(redOf(ui::kBackColour), greenOf(ui::kBackColour), blueOf(ui::kBackColour)));
+  painter.drawImage(0, 0, photoShown_);
+  const RasterSurface& layer = session_.layer();
+  painter.drawImage(
+      0, 0,
+      QImage(reinterpret_cast<const uchar*>(layer.bits()), layer.width(), layer.height(),
+             static_cast<qsizetype>(layer.width()) * 4, QImage::Format_ARGB32_Premultiplied));
+}
+
+void Screensaver::putImage(const QRect& part) {
   // In strips that fit one request each.
-  const auto rowBytes = static_cast<std::size_t>(drawn.width()) * 4;
+  const auto rowBytes = static_cast<std::size_t>(part.width()) * 4;
   const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4 - 64;
-  const int rowsPerStrip =
-      std::max(1, static_cast<int>(maxBytes / std::max<std::size_t>(rowBytes, 1)));
+  const int rowsPerStrip = std::max(1, static_cast<int>(maxBytes / rowBytes));
   std::vector<std::uint8_t> strip;
-  for (int top = drawn.top(); !drawn.isEmpty() && top <= drawn.bottom(); top += rowsPerStrip) {
-    const int rows = std::min(rowsPerStrip, drawn.bottom() + 1 - top);
+  for (int top = part.top(); top <= part.bottom(); top += rowsPerStrip) {
+    const int rows = std::min(rowsPerStrip, part.bottom() + 1 - top);
     strip.resize(rowBytes * static_cast<std::size_t>(rows));
     for (int y = 0; y < rows; ++y) {
       std::memcpy(strip.data() + rowBytes * static_cast<std::size_t>(y),
-                  picture_.constScanLine(top + y) + static_cast<std::ptrdiff_t>(drawn.left()) * 4,
+                  picture_.constScanLine(top + y) + static_cast<std::ptrdiff_t>(part.left()) * 4,
                   rowBytes);
     }
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
-                  static_cast<std::uint16_t>(drawn.width()), static_cast<std::uint16_t>(rows),
-                  static_cast<std::int16_t>(drawn.left() + origin_.x()),
+                  static_cast<std::uint16_t>(part.width()), static_cast<std::uint16_t>(rows),
+                  static_cast<std::int16_t>(part.left() + origin_.x()),
                   static_cast<std::int16_t>(top + origin_.y()), 0, depth_,
                   static_cast<std::uint32_t>(strip.size()), strip.data());
   }
-  xcb_flush(connection_);
 }
 
 bool Screensaver::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {

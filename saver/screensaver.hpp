@@ -57,9 +57,14 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   void fit();
   void frame();
   void follow(const Session::Change& change);
-  // Composes a part of the window (device pixels) and puts it on the
-  // screen.
+  // Shows a part of the window (device pixels): black around the picture,
+  // the picture composed and put on the screen.
   void show(const QRect& part);
+  // Composes a part of the picture (its own pixels): ground, photograph,
+  // drawings.
+  void compose(const QRect& part);
+  // Puts a part of the picture where it lies in the window.
+  void putImage(const QRect& part);
 
   Session session_;
   QImage photo_;

@@ -211,29 +211,21 @@ bool RasterSurface::restore(const RasterSnapshot& snapshot) {
   if (!fits(snapshot)) {
     return false;
   }
-  if (snapshot.width_ == width_ && snapshot.height_ == height_) {
-    auto at = pixels_.begin();
-    for (std::size_t i = 0; i < snapshot.values_.size(); ++i) {
-      at = std::fill_n(at, snapshot.lengths_[i], snapshot.values_[i]);
-    }
-  } else {
-    // Taken of a larger area: its top-left part, run by run, row by row.
-    const auto snapshotWidth = static_cast<std::size_t>(snapshot.width_);
-    const auto width = static_cast<std::size_t>(width_);
-    const std::size_t end = snapshotWidth * static_cast<std::size_t>(height_);
-    std::size_t at = 0;  // in the snapshot's pixels
-    for (std::size_t i = 0; i < snapshot.values_.size() && at < end; ++i) {
-      for (std::size_t left = snapshot.lengths_[i]; left > 0 && at < end;) {
-        const std::size_t x = at % snapshotWidth;
-        const std::size_t n = std::min(left, snapshotWidth - x);
-        if (x < width) {
-          const std::size_t row = at / snapshotWidth;
-          std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(row * width + x),
-                      std::min(n, width - x), snapshot.values_[i]);
-        }
-        at += n;
-        left -= n;
+  // Run by run, row by row; of a larger snapshot, its top-left part.
+  const auto snapshotWidth = static_cast<std::size_t>(snapshot.width_);
+  const auto width = static_cast<std::size_t>(width_);
+  const std::size_t end = snapshotWidth * static_cast<std::size_t>(height_);
+  std::size_t at = 0;  // in the snapshot's pixels
+  for (std::size_t i = 0; i < snapshot.values_.size() && at < end; ++i) {
+    for (std::size_t left = snapshot.lengths_[i]; left > 0 && at < end;) {
+      const std::size_t x = at % snapshotWidth;
+      const std::size_t n = std::min(left, snapshotWidth - x);
+      if (x < width) {
+        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(at / snapshotWidth * width + x),
+                    std::min(n, width - x), snapshot.values_[i]);
       }
+      at += n;
+      left -= n;
     }
   }
   if (snapshot.penWidth_ != penWidth_) {

@@ -200,12 +200,15 @@ TEST(Timeline, SeeksAfterAResizeStayQuickAndExact) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.ratio == layer.ratio()) {
+    const std::int32_t widthBefore = layer.width();
+    const std::int32_t heightBefore = layer.height();
+    const double ratioBefore = layer.ratio();
+    if (c.ratio == ratioBefore) {
       layer.resize(c.width, c.height);
     } else {
       layer.rescale(c.width, c.height, c.ratio);
     }
-    timeline.layerResized();
+    timeline.layerResized(widthBefore, heightBefore, ratioBefore);
     bool first = true;
     // The end first: at a new ratio that seek draws everything again, and
     // keeps layers on its way for the seeks after it.

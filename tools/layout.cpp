@@ -106,8 +106,7 @@ std::string layoutJson() {
   for (const ui::ExtraCommand& extra : ui::kExtras) {
     json += extra.id == ui::kExtras.front().id ? "{" : ",{";
     json += "\"name\":" + quoted(extra.name) + ",\"text\":" + quoted(extra.text) +
-            ",\"shell\":" + (Session::carriedOutByShell(extra.id) ? "true" : "false") +
-            ",\"keys\":[";
+            ",\"shell\":" + (extra.by == ui::CarriedOutBy::Face ? "true" : "false") + ",\"keys\":[";
     const auto& keys = extra.pageKeys.front().empty() ? extra.keys : extra.pageKeys;
     bool firstKey = true;
     for (const std::string_view key : keys) {

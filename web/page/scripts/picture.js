@@ -77,6 +77,8 @@ async function savePicture() {
 // picture its frames are drawn over, fetched the first time the viewer
 // saves an animation, never before.
 let recorder = null;
+// A recorder file that never arrived: the first save needs the network.
+const notDownloaded = (file) => new Error(say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', file));
 function loadRecorder() {
   const script = 'recorder/recorder.js';
   recorder ??= new Promise((done, fail) => {
@@ -86,14 +88,14 @@ function loadRecorder() {
     element.onload = () => (typeof HanddrawRecorder === 'function'
       ? HanddrawRecorder().then(done, fail)
       : fail(new Error(say('录制程序 %1 下载得不完整', script))));
-    element.onerror = () => fail(new Error(say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', script)));
+    element.onerror = () => fail(notDownloaded(script));
     document.head.append(element);
   }).then(async (module) => {
     const ground = 'recorder/recording-ground.webp';
     // Asked of the server again each time, so that a copy that arrived
     // damaged is not the one used again.
     const answer = await fetch(ground, { cache: 'no-cache' }).catch(() => {
-      throw new Error(say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', ground));
+      throw notDownloaded(ground);
     });
     if (!answer.ok) {
       throw new Error(`${ground}: ${answer.status}`);
