@@ -12,6 +12,7 @@
 
 #include "app/version.hpp"
 #include "core/file_writer.hpp"
+#include "core/program_name.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "core/window_number.hpp"
@@ -271,9 +272,9 @@ std::string usage(const Words& words) {
     keyList += "  " + keys + "  " + words(extra.text) + "\n";
   }
   const auto number = [](std::int64_t n) { return std::to_string(n); };
-  return words.text("usage", {Session::programName(), number(Session::kMinStartingPace),
-                              number(Session::kMaxStartingPace), number(PenPace::kOpsPerSecond),
-                              number(Session::kSlowestPace), keyList});
+  return words.text(
+      "usage", {programName(), number(Session::kMinStartingPace), number(Session::kMaxStartingPace),
+                number(PenPace::kOpsPerSecond), number(Session::kSlowestPace), keyList});
 }
 
 std::vector<std::string> environmentLanguages() {

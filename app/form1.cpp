@@ -17,10 +17,12 @@
 
 #include "app/caption_widgets.hpp"
 #include "app/picture_files.hpp"
+#include "app/player_controls.hpp"
 #include "app/qt_text.hpp"
-#include "app/timeline_bar.hpp"
 #include "app/viewer_actions.hpp"
 #include "app/x11_watch.hpp"
+#include "core/player_view.hpp"
+#include "core/program_name.hpp"
 #include "core/window_description.hpp"
 
 namespace handdraw {
@@ -76,25 +78,26 @@ Form1::Form1(Session::Options options, QWidget* parent)
   addControls();
   ViewerActions::addTo(
       *this, [this](ui::Extra extra) { run(extra); }, session_.words());
-  timelineBar_ =
-      new TimelineBar(this, [this](std::int64_t moment) { follow(session_.seek(moment)); });
-  timelineBar_->setAccessibleName(qstr(session_.words()("时间轴")));
-  timelineBar_->hide();
+  player_ = new PlayerControls(
+      this,
+      {.playPause = [this] { run(ui::Extra::Pause); },
+       .bar = {.seek = [this](std::int64_t moment) { follow(session_.seek(moment)); },
+               .preview = [this](std::int64_t moment) { return previewAt(moment); }}},
+      session_.words());
+  player_->hide();
   pointerMoved_.setSingleShot(true);
   pointerMoved_.setInterval(3000);
-  connect(&pointerMoved_, &QTimer::timeout, this, &Form1::placeTimelineBar);
+  connect(&pointerMoved_, &QTimer::timeout, this, &Form1::placePlayer);
   qApp->installEventFilter(this);
   fitLayer();
   if (X11Watch::applies()) {
     watch_ = std::make_unique<X11Watch>(
-        *this, X11Watch::Handlers{.pixelsLost =
-                                      [this](const PixelRect& region) {
-                                        session_.pixelsLost(region);
-                                        follow(session_.takeChange());
-                                      },
-                                  // Nothing is left to draw on or to close:
-                                  // the program ends as a close would.
-                                  .destroyed = [this] { endProgram(); }});
+        *this,
+        X11Watch::Handlers{
+            .pixelsLost = [this](const PixelRect& region) { follow(session_.pixelsLost(region)); },
+            // Nothing is left to draw on or to close:
+            // the program ends as a close would.
+            .destroyed = [this] { endProgram(); }});
   }
 }
 
@@ -158,9 +161,10 @@ void Form1::follow(const Session::Change& change) {
     return;
   }
   frames_.follow(change);
-  if (timelineBar_->isVisible()) {
-    timelineBar_->follow(session_.timeline());
+  if (session_.commandWaits()) {
+    playerUsed_ = true;  // what was pressed waits for play: show it
   }
+  placePlayer();
   if (change.state || !change.announcement.empty()) {
     tellAssistiveTools(change.announcement);
   }
@@ -171,6 +175,9 @@ void Form1::follow(const Session::Change& change) {
     case Session::State::Busy:
       // Clicks, and a close request, wait their turn.
       setCursor(Qt::BusyCursor);
+      break;
+    case Session::State::Paused:
+      unsetCursor();
       break;
     case Session::State::Idle:
       unsetCursor();
@@ -192,8 +199,8 @@ void Form1::reportError() {
   ending_ = true;
   frames_.stop();
   try {
-    QMessageBox box(QMessageBox::Critical, qstr(Session::programName()),
-                    qstr(session_.errorMessage()), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, qstr(programName()), qstr(session_.errorMessage()),
+                    QMessageBox::Ok, this);
     box.exec();
   } catch (const std::bad_alloc&) {
     // No memory left even for the message: one line where it can still go.
@@ -229,8 +236,9 @@ void Form1::run(ui::Extra extra) {
       PictureFiles::saveAnimation(*this, session_.figuresShown(), session_.words());
       return;
     case ui::Extra::TimelineBar:
-      timelineBarAsked_ = !timelineBarAsked_;
-      placeTimelineBar();
+      playerKept_ = !playerKept_;
+      playerUsed_ = true;
+      placePlayer();
       return;
     case ui::Extra::DropWaiting:
       // Esc leaves full screen before it drops anything.
@@ -243,6 +251,8 @@ void Form1::run(ui::Extra extra) {
     case ui::Extra::Slower:
     case ui::Extra::DescribedPace:
     case ui::Extra::Finish:
+    case ui::Extra::Loop:
+      break;  // the session's, the same in both faces
     case ui::Extra::Pause:
     case ui::Extra::Step:
     case ui::Extra::SeekBack:
@@ -251,8 +261,10 @@ void Form1::run(ui::Extra extra) {
     case ui::Extra::NextFigure:
     case ui::Extra::TimelineStart:
     case ui::Extra::Replay:
-    case ui::Extra::Loop:
-      break;  // the session's, the same in both faces
+      // The session's too; the player's controls show what they did.
+      playerUsed_ = true;
+      pointerMoved_.start();
+      break;
   }
   follow(session_.run(extra));
 }
@@ -266,7 +278,7 @@ QImage Form1::picture() {
                    ui::px(static_cast<int>(kReachHeightTwips)));
   // The window's own painting, then the labels over it; not the buttons.
   render(&image, {}, area, QWidget::DrawWindowBackground);
-  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+  for (CaptionLabel* label : findChildren<CaptionLabel*>(Qt::FindDirectChildrenOnly)) {
     label->render(&image, label->pos(), {}, QWidget::DrawWindowBackground);
   }
   image.setDevicePixelRatio(1.0);
@@ -276,7 +288,7 @@ QImage Form1::picture() {
 void Form1::tellAssistiveTools(std::string_view news) {
   // The toolkit has no announcements: the window's description carries the
   // news and what the picture shows, and its change is signalled.
-  const std::string description = session_.description();
+  const std::string description = describePicture(session_);
   setAccessibleDescription(
       qstr(news.empty() ? description : session_.words()("%1。%2", {news, description})));
   QAccessibleEvent event(this, QAccessible::DescriptionChanged);
@@ -288,8 +300,9 @@ void Form1::tellAssistiveTools(std::string_view news) {
 void Form1::fitLayer() {
   const double ratio = devicePixelRatioF();
   const bool rescaled = ratio != session_.layer().ratio();
-  session_.fitWindow(static_cast<std::int32_t>(std::ceil(width() * ratio)),
-                     static_cast<std::int32_t>(std::ceil(height() * ratio)), ratio);
+  const Session::Change change =
+      session_.fitWindow(static_cast<std::int32_t>(std::ceil(width() * ratio)),
+                         static_cast<std::int32_t>(std::ceil(height() * ratio)), ratio);
   if (rescaled) {
     photoShown_ = ratio == 1.0
                       ? photo_
@@ -298,16 +311,46 @@ void Form1::fitLayer() {
                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     update();
   }
-  follow(session_.takeChange());
+  follow(change);
 }
 
-void Form1::placeTimelineBar() {
-  const bool shown = timelineBarAsked_ || (isFullScreen() && pointerMoved_.isActive());
-  timelineBar_->setGeometry(0, height() - TimelineBar::kHeightPixels, width(),
-                            TimelineBar::kHeightPixels);
-  timelineBar_->follow(session_.timeline());
-  timelineBar_->setVisible(shown);
-  timelineBar_->raise();
+void Form1::placePlayer() {
+  const bool moved = pointerMoved_.isActive();
+  const bool shown =
+      playerKept_ || (playerUsed_ && (moved || session_.paused())) || (isFullScreen() && moved);
+  if (shown) {
+    // Over the bottom of the photograph, as wide as it is.
+    const QSize picture = photo_.size().boundedTo(size());
+    player_->setGeometry(0, picture.height() - PlayerControls::kHeightPixels, picture.width(),
+                         PlayerControls::kHeightPixels);
+    player_->follow(PlayerView(session_));
+    player_->raise();
+  }
+  if (shown != player_->isVisible()) {
+    // The controls leave nothing of themselves on the picture.
+    player_->setVisible(shown);
+  }
+}
+
+QImage Form1::previewAt(std::int64_t moment) const {
+  const auto layer = session_.transport().pictureAt(moment);
+  const double ratio = layer->ratio();
+  QImage picture(layer->width(), layer->height(), QImage::Format_RGB32);
+  picture.fill(toQColor(ui::kBackColour));
+  QPainter painter(&picture);
+  painter.drawImage(0, 0, photoShown_);
+  painter.drawImage(
+      0, 0,
+      QImage(reinterpret_cast<const uchar*>(layer->bits()), layer->width(), layer->height(),
+             static_cast<qsizetype>(layer->width()) * 4, QImage::Format_ARGB32_Premultiplied));
+  painter.end();
+  // The photograph's part, a fifth of its width.
+  const QImage shown = picture.copy(0, 0, std::min(picture.width(), photoShown_.width()),
+                                    std::min(picture.height(), photoShown_.height()));
+  QImage small =
+      shown.scaledToWidth(static_cast<int>(std::lround(160 * ratio)), Qt::SmoothTransformation);
+  small.setDevicePixelRatio(ratio);
+  return small;
 }
 
 void Form1::startLoop() { follow(session_.setLooping(true)); }
@@ -339,10 +382,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     case QEvent::MouseMove:
-      if (isFullScreen()) {
+      if (isFullScreen() || playerUsed_) {
         pointerMoved_.start();
-        if (!timelineBar_->isVisible()) {
-          placeTimelineBar();
+        if (!player_->isVisible()) {
+          placePlayer();
         }
       }
       return false;
@@ -380,7 +423,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
   // What falls outside a smaller window is gone for good; what stays
   // visible keeps its drawings.
   fitLayer();
-  placeTimelineBar();
+  placePlayer();
   QWidget::resizeEvent(event);
 }
 

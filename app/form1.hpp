@@ -14,7 +14,7 @@ class QPaintEvent;
 
 namespace handdraw {
 
-class TimelineBar;
+class PlayerControls;
 class X11Watch;
 
 // The program's only window: the photograph on dark green, three labels and
@@ -64,7 +64,7 @@ class Form1 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Clicks and keys end a run of the loop before anything else sees them;
-  // in full screen, the pointer moving shows the timeline bar a while.
+  // the pointer moving shows the player's controls a while.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -81,9 +81,12 @@ class Form1 : public QWidget {
   // Fits the drawing layer and the photograph to the window's size and
   // device pixel ratio.
   void fitLayer();
-  // The timeline bar shows while asked for, or a while after the pointer
-  // moved in full screen.
-  void placeTimelineBar();
+  // The player's controls: hidden until the viewer uses a timeline command
+  // or moves the pointer in full screen; then shown while the pointer moves
+  // and a while after, and while paused. T keeps them.
+  void placePlayer();
+  // A small picture of a moment, for the seek bar's preview.
+  [[nodiscard]] QImage previewAt(std::int64_t moment) const;
   // The one way the program ends: at once with a status, or after the
   // run-time error's report.
   void endProgram();
@@ -93,10 +96,11 @@ class Form1 : public QWidget {
   QImage photo_;       // at its natural size
   QImage photoShown_;  // in device pixels, smoothly scaled
   FrameDriver frames_{[this] { frame(); }};
-  TimelineBar* timelineBar_ = nullptr;
-  bool timelineBarAsked_ = false;
+  PlayerControls* player_ = nullptr;
+  bool playerKept_ = false;  // T: the controls stay
+  bool playerUsed_ = false;  // a timeline command was used
   bool swallowKey_ = false;  // the key that ended the loop
-  QTimer pointerMoved_;      // full screen: the bar shows while this runs
+  QTimer pointerMoved_;      // the controls show while this runs
   bool ending_ = false;
   std::unique_ptr<X11Watch> watch_;
 };

@@ -22,6 +22,7 @@
 #include "app/qt_text.hpp"
 #include "app/recording.hpp"
 #include "core/file_writer.hpp"
+#include "core/program_name.hpp"
 #include "core/session.hpp"
 
 namespace handdraw {
@@ -72,9 +73,9 @@ std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
                                     const QString& filter, std::string_view ending,
                                     const Words& words) {
   const QDateTime now = QDateTime::currentDateTime();
-  const QString name = qstr(Session::pictureName(now.date().year(), now.date().month(),
-                                                 now.date().day(), now.time().hour(),
-                                                 now.time().minute(), now.time().second(), ending));
+  const QString name =
+      qstr(pictureName(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                       now.time().minute(), now.time().second(), ending));
   QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (!QDir(folder).exists()) {
     folder = QDir::homePath();
@@ -96,9 +97,9 @@ std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
   }
   const QString chosen = dialog.selectedFiles().constFirst();
   const Picked where = fileNameBytes(chosen, !picked.isEmpty() && chosen == picked, words);
-  const QString programName = qstr(Session::programName());
+  const QString ours = qstr(programName());
   if (!where.problem.empty()) {
-    QMessageBox::warning(&parent, programName, qstr(where.problem));
+    QMessageBox::warning(&parent, ours, qstr(where.problem));
     return std::nullopt;
   }
   // The dialog asks before it replaces a file under the name it shows; a
@@ -106,7 +107,7 @@ std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
   if (where.bytes != QFile::encodeName(chosen).toStdString() &&
       access(where.bytes.c_str(), F_OK) == 0 &&
       QMessageBox::question(
-          &parent, programName,
+          &parent, ours,
           qstr(words("%1 已存在。要替换它吗？", {QFileInfo(chosen).fileName().toStdString()})),
           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
     return std::nullopt;
@@ -123,14 +124,14 @@ void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& wor
     return;  // cancelled: nothing changes
   }
   if (const QString problem = write(picture, *path, words); !problem.isEmpty()) {
-    QMessageBox::warning(&parent, qstr(Session::programName()),
+    QMessageBox::warning(&parent, qstr(programName()),
                          qstr(words("图片没有保存：%1", {problem.toStdString()})));
   }
 }
 
 void PictureFiles::saveAnimation(QWidget& parent, const std::vector<FigureId>& figures,
                                  const Words& words) {
-  const QString title = qstr(Session::programName());
+  const QString title = qstr(programName());
   if (figures.empty()) {
     QMessageBox::information(&parent, title, qstr(words("时间轴是空的：先画一个图形")));
     return;

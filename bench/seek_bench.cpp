@@ -29,7 +29,7 @@ void BM_Seek(benchmark::State& state) {
     session.press(command);
     session.run(ui::Extra::Finish);
   }
-  const std::int64_t end = session.timeline().end();
+  const std::int64_t end = session.transport().end();
   std::mt19937_64 random(2006);
   std::uniform_int_distribution<std::int64_t> moment(0, end);
   std::vector<double> ms;
@@ -50,13 +50,13 @@ void BM_Seek(benchmark::State& state) {
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["max_ms"] = ms.back();
   state.counters["operations"] = static_cast<double>(end);
-  state.counters["timeline_MB"] = static_cast<double>(session.timeline().bytes()) / (1 << 20);
+  state.counters["timeline_MB"] = static_cast<double>(session.transport().bytes()) / (1 << 20);
 }
 BENCHMARK(BM_Seek)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The median of 50 seeks to random moments, in milliseconds.
 double medianSeekMs(Session& session, std::mt19937_64& random) {
-  std::uniform_int_distribution<std::int64_t> moment(0, session.timeline().end());
+  std::uniform_int_distribution<std::int64_t> moment(0, session.transport().end());
   std::vector<double> ms;
   for (int i = 0; i < 50; ++i) {
     const std::int64_t to = moment(random);
@@ -86,7 +86,8 @@ void BM_SeekAfterResize(benchmark::State& state) {
   }
   std::mt19937_64 random(2006);
   const auto firstSeekMs = [&] {
-    const std::int64_t to = session.timeline().figureStartBefore(session.timeline().shown());
+    const std::int64_t to =
+        session.transport().record().chapterStartBefore(session.transport().shown());
     const auto start = std::chrono::steady_clock::now();
     session.seek(to);
     benchmark::DoNotOptimize(session.layer().bits());
@@ -108,8 +109,8 @@ void BM_SeekAfterResize(benchmark::State& state) {
     state.counters["after_zoom_first_ms"] = firstSeekMs();
     state.counters["after_zoom_ms"] = medianSeekMs(session, random);
   }
-  state.counters["operations"] = static_cast<double>(session.timeline().end());
-  state.counters["timeline_MB"] = static_cast<double>(session.timeline().bytes()) / (1 << 20);
+  state.counters["operations"] = static_cast<double>(session.transport().end());
+  state.counters["timeline_MB"] = static_cast<double>(session.transport().bytes()) / (1 << 20);
 }
 BENCHMARK(BM_SeekAfterResize)->Arg(30)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,17 @@
 #include "core/command_runner.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "figures/figures.hpp"
 
 namespace handdraw {
 
-void CommandRunner::submit(Command command, Clock::time_point now) {
+CommandRunner::CommandRunner(Surface& surface, Record& record, FigureSource figures)
+    : pen_(surface, record), record_(record), figures_(std::move(figures)) {}
+
+void CommandRunner::submit(Command command) {
   if (ended_ || (!queue_.empty() && queue_.back() == Command::Exit)) {
     return;  // the program is ending: nothing after Exit runs
   }
@@ -16,30 +19,30 @@ void CommandRunner::submit(Command command, Clock::time_point now) {
     queue_.clear();
   }
   queue_.push_back(command);
-  runWaiting(now);
 }
 
-void CommandRunner::runWaiting(Clock::time_point now) {
-  while (!figure_ && !ended_ && !held_ && !queue_.empty()) {
+bool CommandRunner::startWaiting() {
+  while (!figure_ && !ended_ && !queue_.empty()) {
     const Command command = queue_.front();
     queue_.pop_front();
     if (history_.size() == 2 * kHistoryKept) {
       history_.erase(history_.begin(), history_.begin() + kHistoryKept);
     }
     history_.push_back(command);
-    carryOut(command, now);
+    carryOut(command);
   }
+  return figure_.has_value();
 }
 
-void CommandRunner::carryOut(Command command, Clock::time_point now) {
+void CommandRunner::carryOut(Command command) {
   if (const auto id = figureOf(command)) {
+    record_.beginFigure(*id);
     figure_.emplace(figures_(*id));
-    pace_.start(now);
     return;
   }
   switch (command) {
     case Command::Clear:
-      if (const Status status = surface_.Cls(); status < 0) {
+      if (const Status status = pen_.Cls(); status < 0) {
         fail(RuntimeError::fromStatus(status));
       }
       return;
@@ -54,19 +57,13 @@ void CommandRunner::carryOut(Command command, Clock::time_point now) {
   }
 }
 
-void CommandRunner::advance(Clock::time_point now) {
-  if (figure_ && !paused_ && !held_) {
-    advanceBy(std::max<std::int64_t>(pace_.due(now) - figure_->operations(), 0), now);
-  }
-}
-
-std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point now) {
-  if (!figure_ || held_) {
+std::int64_t CommandRunner::produce(std::int64_t operations) {
+  if (!figure_) {
     return 0;
   }
   std::int64_t ran = 0;
   try {
-    ran = figure_->run(surface_, operations);
+    ran = figure_->run(pen_, operations);
   } catch (const RuntimeError& error) {
     fail(error);
     return ran;
@@ -76,7 +73,7 @@ std::int64_t CommandRunner::advanceBy(std::int64_t operations, Clock::time_point
   }
   if (figure_->finished()) {
     figure_.reset();
-    runWaiting(now);
+    record_.endFigure();
   }
   return ran;
 }
@@ -89,40 +86,51 @@ void CommandRunner::dropWaiting() {
   }
 }
 
-void CommandRunner::setPaused(bool paused, Clock::time_point now) {
-  if (paused_ && !paused && figure_) {
-    pace_.start(now, figure_->operations());
-  }
-  paused_ = paused;
-}
-
-void CommandRunner::setHeld(bool held, Clock::time_point now) {
-  if (held == held_) {
-    return;
-  }
-  held_ = held;
-  if (!held_) {
-    if (figure_) {
-      pace_.start(now, figure_->operations());
-    }
-    runWaiting(now);
-  }
-}
-
-void CommandRunner::setOpsPerSecond(std::int64_t opsPerSecond, Clock::time_point now) {
-  pace_ = PenPace(opsPerSecond);
-  if (figure_) {
-    pace_.start(now, figure_->operations());
-  }
-}
-
 void CommandRunner::fail(const RuntimeError& error) {
   // The command ends where it failed; what it drew stays. Nothing after it
   // runs: the error ends the program.
-  figure_.reset();
+  if (figure_) {
+    figure_.reset();
+    record_.endFigure();
+  }
   queue_.clear();
   error_ = error;
   ended_ = true;
+}
+
+Status CommandRunner::Pen::draw(const DrawOp& o) {
+  record_.append(o);
+  return apply(surface_, o);
+}
+
+Status CommandRunner::Pen::DrawWidth(std::int16_t width) { return draw(op::DrawWidth(width)); }
+
+Status CommandRunner::Pen::PSet(std::int16_t flags, float x, float y, Colour colour) {
+  return draw({.kind = OpKind::PSet, .flags = flags, .x = x, .y = y, .colour = colour});
+}
+
+Status CommandRunner::Pen::Line(std::int16_t flags, float x1, float y1, float x2, float y2,
+                                Colour colour) {
+  return draw({.kind = OpKind::Line,
+               .flags = flags,
+               .x = x1,
+               .y = y1,
+               .x2 = x2,
+               .y2 = y2,
+               .colour = colour});
+}
+
+// The figures' circles are whole: start, end and aspect are always 0, as
+// apply() hands them on.
+Status CommandRunner::Pen::Circle(std::int16_t flags, float x, float y, float radius, Colour colour,
+                                  float /*start*/, float /*end*/, float /*aspect*/) {
+  return draw(
+      {.kind = OpKind::Circle, .flags = flags, .x = x, .y = y, .radius = radius, .colour = colour});
+}
+
+Status CommandRunner::Pen::Cls() {
+  record_.clear();
+  return surface_.Cls();
 }
 
 }  // namespace handdraw

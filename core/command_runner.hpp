@@ -7,43 +7,65 @@
 #include <vector>
 
 #include "core/commands.hpp"
-#include "core/pen_pace.hpp"
+#include "core/record.hpp"
 #include "figures/figure.hpp"
 #include "surface/runtime_error.hpp"
 #include "surface/surface.hpp"
 
 namespace handdraw {
 
-// The user's commands, carried out one after another on a drawing surface.
-// Knows nothing of windows: the window hands it clicks and display frames
-// and shows what it drew.
-//
-// A figure is drawn at the pen's steady pace across many frames. A command
-// that comes meanwhile waits for it, and the commands run in the order they
-// came, except Exit: it drops whatever still waits and ends the program as
-// soon as the figure under way is finished, so that a long backlog never
-// keeps the user from quitting.
-class CommandRunner {
+// What makes new drawing when the playhead reaches the end of the record:
+// the transport asks it for operations, and it appends them to the record
+// as it draws them.
+class Producer {
  public:
-  using Clock = PenPace::Clock;
+  Producer() = default;
+  Producer(const Producer&) = delete;
+  Producer& operator=(const Producer&) = delete;
+  Producer(Producer&&) = delete;
+  Producer& operator=(Producer&&) = delete;
+  virtual ~Producer() = default;
+
+  // Carries out what waits, up to the first figure, which then is under
+  // way; true when one is.
+  virtual bool startWaiting() = 0;
+  // Draws up to this many operations of the figure under way; returns how
+  // many it drew. Stops where the figure ends: then none is under way.
+  virtual std::int64_t produce(std::int64_t operations) = 0;
+  // A figure is under way.
+  [[nodiscard]] virtual bool drawing() const = 0;
+  // A figure is under way, or commands wait.
+  [[nodiscard]] virtual bool busy() const = 0;
+};
+
+// The user's commands, carried out one after another on a drawing surface,
+// each figure's operations appended to the record as they are drawn. It
+// keeps no clock: the transport asks it for operations at the pen's pace.
+//
+// A command that comes while a figure is drawn waits for it, and the
+// commands run in the order they came, except Exit: it drops whatever still
+// waits and ends the program as soon as the figure under way is finished,
+// so that a long backlog never keeps the user from quitting.
+class CommandRunner final : public Producer {
+ public:
   // Where each figure comes from: the figures themselves, unless a test
   // brings its own.
   using FigureSource = std::function<Figure(FigureId)>;
 
-  explicit CommandRunner(Surface& surface, FigureSource figures = makeFigure)
-      : surface_(surface), figures_(std::move(figures)) {}
+  CommandRunner(Surface& surface, Record& record, FigureSource figures = makeFigure);
 
-  // A button's Click, or a close request (Exit).
-  void submit(Command command, Clock::time_point now);
-  // Draws as much of the figure under way as the pace allows by `now`.
-  void advance(Clock::time_point now);
-  // Draws up to this many operations of the figure under way now, whatever
-  // the pace; returns how many ran.
-  std::int64_t advanceBy(std::int64_t operations, Clock::time_point now);
+  // A button's Click, or a close request (Exit): it waits until the
+  // transport starts what waits.
+  void submit(Command command);
+  bool startWaiting() override;
+  std::int64_t produce(std::int64_t operations) override;
+  [[nodiscard]] bool drawing() const override { return figure_.has_value(); }
+  [[nodiscard]] bool busy() const override { return figure_.has_value() || !queue_.empty(); }
 
-  // A figure is being drawn, or commands wait.
-  [[nodiscard]] bool busy() const { return figure_.has_value() || !queue_.empty(); }
-  [[nodiscard]] bool drawing() const { return figure_.has_value(); }
+  // A command waits its turn, or a figure has begun and drawn nothing yet.
+  [[nodiscard]] bool commandWaits() const {
+    return !queue_.empty() || (figure_ && figure_->operations() == 0);
+  }
   // Exit ran, or a run-time error ended a command: nothing more will run.
   [[nodiscard]] bool ended() const { return ended_; }
   // The error that ended the program, if one did.
@@ -58,39 +80,41 @@ class CommandRunner {
     return figure_ ? figure_->operations() : -1;
   }
 
-  // The pen's pace in operations per second; 0 draws a figure in one go.
-  // The figure under way keeps its place and goes on at the new pace.
-  void setOpsPerSecond(std::int64_t opsPerSecond, Clock::time_point now);
-  [[nodiscard]] std::int64_t opsPerSecond() const { return pace_.opsPerSecond(); }
-
   // Drops the commands still waiting, all but Exit; the figure under way
   // goes on.
   void dropWaiting();
-  // A paused pen draws nothing by the clock (advanceBy still draws); on
-  // resuming it goes on where it stopped, at its pace.
-  void setPaused(bool paused, Clock::time_point now);
-  [[nodiscard]] bool paused() const { return paused_; }
-  // A held runner runs nothing at all, not even a waiting command, until it
-  // is let go; then the figure under way goes on at its pace.
-  void setHeld(bool held, Clock::time_point now);
-
   // Ends the program with an error that did not come from a command (the
   // drawing layer's memory could not be had): nothing more runs.
   void fail(const RuntimeError& error);
 
  private:
-  void runWaiting(Clock::time_point now);
-  void carryOut(Command command, Clock::time_point now);
+  // Draws on the surface and appends to the record, one operation at a
+  // time, so that the record holds exactly what the surface was handed.
+  class Pen final : public Surface {
+   public:
+    Pen(Surface& surface, Record& record) : surface_(surface), record_(record) {}
+    Status DrawWidth(std::int16_t width) override;
+    Status PSet(std::int16_t flags, float x, float y, Colour colour) override;
+    Status Line(std::int16_t flags, float x1, float y1, float x2, float y2, Colour colour) override;
+    Status Circle(std::int16_t flags, float x, float y, float radius, Colour colour, float start,
+                  float end, float aspect) override;
+    Status Cls() override;
 
-  Surface& surface_;
+   private:
+    Status draw(const DrawOp& o);
+    Surface& surface_;
+    Record& record_;
+  };
+
+  void carryOut(Command command);
+
+  Pen pen_;
+  Record& record_;
   FigureSource figures_;
-  PenPace pace_;
   std::optional<Figure> figure_;
   std::deque<Command> queue_;
   std::vector<Command> history_;
   bool ended_ = false;
-  bool paused_ = false;
-  bool held_ = false;
   std::optional<RuntimeError> error_;
 };
 

@@ -35,18 +35,21 @@ DrawOp OpStream::at(std::int64_t index) const {
   return whole->second;
 }
 
-void OpStream::draw(Surface& surface, std::int64_t from, std::int64_t to) const {
+Status OpStream::draw(Surface& surface, std::int64_t from, std::int64_t to) const {
   to = std::min(to, size());
+  Status first = kOk;
   auto whole = std::lower_bound(whole_.begin(), whole_.end(), from,
                                 [](const auto& w, std::int64_t at) { return w.first < at; });
   for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(from, 0));
        i < static_cast<std::size_t>(std::max<std::int64_t>(to, 0)); ++i) {
-    if (codes_[i] != kWhole) {
-      surface.PSet(kFlagsColourAbsolute, xs_[i], ys_[i], palette_[codes_[i]]);
-    } else {
-      apply(surface, (whole++)->second);
+    const Status status = codes_[i] != kWhole ? surface.PSet(kFlagsColourAbsolute, xs_[i], ys_[i],
+                                                             palette_[codes_[i]])
+                                              : apply(surface, (whole++)->second);
+    if (first == kOk && status < 0) {
+      first = status;
     }
   }
+  return first;
 }
 
 void OpStream::close() {

@@ -21,8 +21,9 @@ class OpStream {
   void append(const DrawOp& o);
   [[nodiscard]] std::int64_t size() const { return static_cast<std::int64_t>(codes_.size()); }
   [[nodiscard]] DrawOp at(std::int64_t index) const;
-  // Hands the operations [from, to) to a surface, as the figure handed them.
-  void draw(Surface& surface, std::int64_t from, std::int64_t to) const;
+  // Hands the operations [from, to) to a surface, as the figure handed them;
+  // the first failing status, or kOk.
+  Status draw(Surface& surface, std::int64_t from, std::int64_t to) const;
   // The figure has ended: nothing more is appended, and the room kept for
   // more is given back.
   void close();

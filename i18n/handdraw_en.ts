@@ -112,8 +112,28 @@
         <translation>Pen going on</translation>
     </message>
     <message>
-        <source>时间轴：第 %1 秒，共 %2 秒</source>
-        <translation>Timeline: %1 s of %2 s</translation>
+        <source>第 %1 秒，共 %2 秒</source>
+        <translation>%1 seconds of %2</translation>
+    </message>
+    <message>
+        <source>第 %1 秒，共 %2 秒，%3</source>
+        <translation>%1 seconds of %2, %3</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>画笔已暂停：“%1”在等待</source>
+        <translation>Pen paused: “%1” waits</translation>
+    </message>
+    <message>
+        <source>一次画完</source>
+        <translation>all at once</translation>
     </message>
     <message>
         <source>循环播放：开</source>

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,9 +45,11 @@
 #include "app/app_identity.hpp"
 #include "app/form1.hpp"
 #include "app/picture_files.hpp"
+#include "app/player_controls.hpp"
 #include "app/recording.hpp"
-#include "app/timeline_bar.hpp"
+#include "app/seek_bar.hpp"
 #include "app/toolkit_language.hpp"
+#include "core/player_view.hpp"
 #include "core/window_description.hpp"
 #include "figures/figures.hpp"
 #include "shell/frame_driver.hpp"
@@ -779,9 +782,19 @@ void expectPictureIsTheWindow(Form1& window, const QImage& picture) {
   const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(picture.size(), QSize(static_cast<int>(std::ceil(800 * ratio)),
                                   static_cast<int>(std::ceil(550 * ratio))));
+  // Not the buttons, nor the player's controls where they show: they are
+  // the window's, not the picture's.
   QRegion buttons;
-  for (const QPushButton* b : window.findChildren<QPushButton*>()) {
-    const QRect g = b->geometry();
+  QList<QWidget*> controls;
+  for (QPushButton* b : window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+    controls.append(b);
+  }
+  controls.append(window.findChild<PlayerControls*>());
+  for (const QWidget* c : controls) {
+    if (!c->isVisible()) {
+      continue;
+    }
+    const QRect g = c->geometry();
     buttons += QRectF(QPointF(g.topLeft()) * ratio, QSizeF(g.size()) * ratio).toAlignedRect();
   }
   int differ = 0;
@@ -1323,42 +1336,103 @@ TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePictu
 namespace handdraw {
 namespace {
 
-// The timeline in the window: hidden unless asked for, seeking by keys and
-// by the bar, the loop ended by the first click, the animation saved.
-TEST_F(WindowExtras, TheTimelineBarShowsWhenAskedAndSeeksWhereItIsPressed) {
-  auto* bar = window.findChild<TimelineBar*>();
+// What the window's controls show and say: the session's PlayerView, to
+// the letter.
+void expectControlsShow(const Form1& window) {
+  const auto* controls = window.findChild<PlayerControls*>();
+  const PlayerView view(window.session());
+  EXPECT_EQ(controls->playButton()->accessibleName().toStdString(), view.playLabel);
+  EXPECT_EQ(controls->timeLabel()->text().toStdString(),
+            view.speed.empty() ? view.time : view.time + "  " + view.speed);
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(controls->seekBar());
   ASSERT_NE(bar, nullptr);
-  EXPECT_FALSE(bar->isVisible());  // the window as described
+  EXPECT_EQ(bar->role(), QAccessible::Slider);
+  EXPECT_EQ(bar->text(QAccessible::Value).toStdString(), view.spoken);
+}
+
+// The player's controls: hidden in the window as described, shown by the
+// timeline's commands over the bottom of the photograph, seeking by the bar
+// and its keys, spoken as time and chapter, and showing a command that
+// waits for play.
+TEST_F(WindowExtras, ThePlayersControlsShowWhenUsedAndSeekWhereTheBarIsPressed) {
+  auto* controls = window.findChild<PlayerControls*>();
+  ASSERT_NE(controls, nullptr);
+  SeekBar* bar = controls->seekBar();
+  EXPECT_FALSE(controls->isVisible());  // the window as described
   click(window, "CmdWsyg");
   key(Qt::Key_End);
-  const std::int64_t end = window.session().timeline().end();
+  EXPECT_FALSE(controls->isVisible());
+  const std::int64_t end = window.session().transport().end();
   key(Qt::Key_T);
-  ASSERT_TRUE(bar->isVisible());
-  EXPECT_EQ(bar->geometry(), QRect(0, window.height() - TimelineBar::kHeightPixels, window.width(),
-                                   TimelineBar::kHeightPixels));
+  ASSERT_TRUE(controls->isVisible());
+  // Over the bottom of the 800 x 422 photograph.
+  EXPECT_EQ(controls->geometry(),
+            QRect(0, 422 - PlayerControls::kHeightPixels, 800, PlayerControls::kHeightPixels));
+  // The sun's 381 321 points and its few other operations: two seconds
+  // and a half at 150 000 a second, shown in whole seconds.
+  EXPECT_EQ(controls->timeLabel()->text(), QStringLiteral("0:02 / 0:02"));
+  expectControlsShow(window);
   // A drag: many moves, one seek, to where the pointer ends.
-  QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() / 4, 6));
+  const int y = bar->height() / 2;
+  QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() / 4, y));
   for (int x = bar->width() / 2 - 100; x <= bar->width() / 2; x += 2) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(x, 6), bar->mapToGlobal(QPointF(x, 6)),
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), bar->mapToGlobal(QPointF(x, y)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
   }
-  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 6));
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, y));
   QTest::qWait(20);
-  const std::int64_t half =
-      std::llround(static_cast<double>(bar->width() / 2) / bar->width() * static_cast<double>(end));
-  EXPECT_EQ(window.session().timeline().shown(), half);
+  // Where the pointer ended, to a pixel of the bar.
+  EXPECT_NEAR(static_cast<double>(window.session().transport().shown()),
+              static_cast<double>(bar->momentAt(bar->width() / 2)),
+              static_cast<double>(end) / bar->width() + 1);
+  EXPECT_NEAR(static_cast<double>(window.session().transport().shown()), end / 2.0, end / 50.0);
   EXPECT_TRUE(window.session().paused());
-  // Keys: home, a second on, the figure's end.
+  expectControlsShow(window);
+  // The window's keys: home, a second of media time on, the next chapter.
   key(Qt::Key_Home);
-  EXPECT_EQ(window.session().timeline().shown(), 0);
+  EXPECT_EQ(window.session().transport().shown(), 0);
   EXPECT_EQ(window.session().layer().drawnPixelCount(), 0);
   key(Qt::Key_Right);
-  EXPECT_EQ(window.session().timeline().shown(), 150000);
+  EXPECT_EQ(window.session().transport().shown(), 150000);
   key(Qt::Key_Right, Qt::ShiftModifier);
-  EXPECT_EQ(window.session().timeline().shown(), end);
+  EXPECT_EQ(window.session().transport().shown(), end);
+  // The bar's own keys when it has the focus: End is the end, not Finish.
+  bar->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Home);
+  QTest::qWait(20);
+  EXPECT_EQ(window.session().transport().shown(), 0);
+  key(Qt::Key_End);
+  QTest::qWait(20);
+  EXPECT_EQ(window.session().transport().shown(), end);
+  key(Qt::Key_Left);
+  QTest::qWait(20);
+  EXPECT_EQ(window.session().transport().shown(), end - 150000);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Value),
+            QStringLiteral("第 1 秒，共 2 秒，外射阳光"));
+  // Paused, they stay; a button pressed now waits for play, and both the
+  // play button and the spoken line say so.
   key(Qt::Key_T);
-  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(controls->isVisible());
+  EXPECT_FALSE(PlayerView(window.session()).waits);  // nothing asked yet
+  EXPECT_TRUE(controls->playButton()->styleSheet().isEmpty());
+  click(window, "CmdSmyg");
+  EXPECT_EQ(window.session().state(), Session::State::Paused);
+  EXPECT_TRUE(PlayerView(window.session()).waits);
+  EXPECT_FALSE(controls->playButton()->styleSheet().isEmpty());
+  EXPECT_TRUE(
+      window.accessibleDescription().startsWith(QStringLiteral("画笔已暂停：“扫描阳光”在等待")));
+  expectControlsShow(window);
+  // Played on: the sun is finished, then the scanning sun drawn.
+  controls->playButton()->click();
+  EXPECT_FALSE(window.session().paused());
+  EXPECT_TRUE(controls->playButton()->styleSheet().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().drawing(); }, 5000));
+  EXPECT_EQ(window.session().history().back(), Command::Scanning);
+  // At another speed the speed is shown beside the time.
+  key(Qt::Key_Plus);
+  expectControlsShow(window);
+  EXPECT_TRUE(controls->timeLabel()->text().endsWith(QStringLiteral("2×")));
 }
 
 // The Qt shells' driver follows the one field: frames while the change
@@ -1401,9 +1475,9 @@ TEST(WindowLoop, TheFirstClickEndsTheLoopAndIsNotAButtonsClickAndTheLoopComesBac
   click(window, "CmdSmyg");
   EXPECT_EQ(window.session().history().size(), 2U);  // used up by the loop
   EXPECT_TRUE(window.session().paused());
-  const std::int64_t drawn = window.session().timeline().end();
+  const std::int64_t drawn = window.session().transport().end();
   QTest::qWait(200);
-  EXPECT_EQ(window.session().timeline().end(), drawn);  // left as it is
+  EXPECT_EQ(window.session().transport().end(), drawn);  // left as it is
   // A kiosk comes back: five idle seconds after the click, the next run.
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().history().size() == 4; }, 8000));

@@ -1,10 +1,10 @@
-// The command runner's rules, without a window: the order commands run in,
-// Exit ending the program after the figure under way, errors, and the pace.
+// The command runner's rules, without a window or a clock: the order
+// commands run in, Exit ending the program after the figure under way,
+// errors, and the record it keeps of what it drew.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -19,8 +19,15 @@
 namespace handdraw {
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = CommandRunner::Clock;
+// Draws what the runner has, a frame's worth at a time, starting what
+// waits after each figure as the transport does.
+void drawAll(CommandRunner& runner) {
+  runner.startWaiting();
+  for (int frame = 0; runner.drawing() && frame < 100000; ++frame) {
+    runner.produce(2500);
+    runner.startWaiting();
+  }
+}
 
 // Commands arrive while the first one draws; then the figures are drawn to
 // the end. What ran, in which order, and whether the program ended.
@@ -53,14 +60,15 @@ TEST(CommandRunner, OrderOfCommandsAndExit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RasterSurface surface(800, 550);
-    CommandRunner runner(surface);
-    const Clock::time_point t0{};
-    for (const Command command : c.submitted) {
-      runner.submit(command, t0);
+    Record record;
+    CommandRunner runner(surface, record);
+    runner.submit(c.submitted.front());
+    runner.startWaiting();
+    runner.produce(2500);  // the first is under way when the rest come
+    for (std::size_t i = 1; i < c.submitted.size(); ++i) {
+      runner.submit(c.submitted[i]);
     }
-    for (int frame = 1; runner.drawing() && frame < 10000; ++frame) {
-      runner.advance(t0 + frame * 16ms);
-    }
+    drawAll(runner);
     EXPECT_EQ(runner.history(), c.ran);
     EXPECT_EQ(runner.ended(), c.ended);
     EXPECT_FALSE(runner.busy());
@@ -70,19 +78,21 @@ TEST(CommandRunner, OrderOfCommandsAndExit) {
 
 TEST(CommandRunner, ExitWaitsForTheWholeFigureUnderWay) {
   RasterSurface surface(800, 550);
-  CommandRunner runner(surface);
-  const Clock::time_point t0{};
-  runner.submit(Command::Radiating, t0);
-  runner.advance(t0 + 16ms);
-  runner.submit(Command::Scanning, t0 + 16ms);
-  runner.submit(Command::Exit, t0 + 20ms);
+  Record record;
+  CommandRunner runner(surface, record);
+  runner.submit(Command::Radiating);
+  runner.startWaiting();
+  runner.produce(2500);
+  runner.submit(Command::Scanning);
+  runner.submit(Command::Exit);
   EXPECT_FALSE(runner.ended());
   EXPECT_TRUE(runner.busy());
   std::int64_t last = 0;
-  for (int frame = 2; runner.drawing() && frame < 10000; ++frame) {
+  for (int frame = 0; runner.drawing() && frame < 10000; ++frame) {
     last = runner.figureOperations();
-    runner.advance(t0 + frame * 16ms);
+    runner.produce(2500);
   }
+  runner.startWaiting();
   EXPECT_TRUE(runner.ended());
   // The sun was finished: its last pass left the right ray bright white.
   EXPECT_EQ(surface.colourAt(586, 66), QBColor(15));
@@ -90,21 +100,49 @@ TEST(CommandRunner, ExitWaitsForTheWholeFigureUnderWay) {
   EXPECT_EQ(runner.history(), (std::vector<Command>{Command::Radiating, Command::Exit}));
 }
 
-TEST(CommandRunner, TheFigureFollowsThePenAndANewPaceGoesOnFromWhereItIs) {
-  RasterSurface surface(800, 550);
-  CommandRunner runner(surface);
-  const Clock::time_point t0 = Clock::time_point{} + 1h;
-  runner.submit(Command::Scanning, t0);
-  EXPECT_EQ(runner.figureOperations(), 0);
-  runner.advance(t0 + 16ms);
-  EXPECT_EQ(runner.figureOperations(), 2400);  // 150000 a second
-  runner.setOpsPerSecond(600000, t0 + 16ms);
-  runner.advance(t0 + 32ms);
-  EXPECT_EQ(runner.figureOperations(), 2400 + 9600);  // no jump, no loss
-  runner.setOpsPerSecond(0, t0 + 32ms);               // no pace: the rest at once
-  runner.advance(t0 + 33ms);
-  EXPECT_FALSE(runner.drawing());
-  EXPECT_EQ(runner.history(), std::vector<Command>{Command::Scanning});
+// The record holds exactly what the surface was handed, figure by figure,
+// in chapters; a clear starts it over but keeps each figure's operations.
+TEST(CommandRunner, TheRecordHoldsWhatWasDrawnInChapters) {
+  testing::RecordingSurface recorded;
+  Record record;
+  CommandRunner runner(recorded, record);
+  for (const Command c : {Command::Sketch, Command::Radiating}) {
+    runner.submit(c);
+  }
+  drawAll(runner);
+  const std::int64_t sketch =
+      static_cast<std::int64_t>(testing::record(makeFigure(FigureId::Sketch)).size());
+  ASSERT_EQ(record.chapters().size(), 2U);
+  EXPECT_EQ(record.chapters()[0].figure, FigureId::Sketch);
+  EXPECT_EQ(record.chapters()[0].start, 0);
+  EXPECT_EQ(record.chapters()[0].end, sketch);
+  EXPECT_EQ(record.chapters()[1].figure, FigureId::Radiating);
+  EXPECT_EQ(record.chapters()[1].start, sketch);
+  EXPECT_EQ(record.end(), static_cast<std::int64_t>(recorded.ops.size()));
+  // Drawn again from the record: the same operations, in order.
+  testing::RecordingSurface again;
+  EXPECT_EQ(record.draw(again, 0, record.end()), kOk);
+  EXPECT_TRUE(again.ops == recorded.ops);
+  const std::size_t kept = record.bytes();
+  runner.submit(Command::Clear);
+  runner.submit(Command::Sketch);
+  drawAll(runner);
+  EXPECT_EQ(record.end(), sketch);
+  EXPECT_LE(record.bytes(), kept);  // the sketch's operations were kept
+}
+
+// A surface that fails at one operation: drawing the record there says so,
+// as the first failing status, and still hands on the rest.
+TEST(CommandRunner, DrawingTheRecordReportsTheFirstFailure) {
+  RasterSurface raster(800, 550);
+  Record record;
+  CommandRunner runner(raster, record);
+  runner.submit(Command::Radiating);
+  drawAll(runner);
+  RasterSurface target(800, 550);
+  testing::FaultInjectingSurface failing(target, 5000, -6);
+  EXPECT_EQ(record.draw(failing, 0, record.end()), -6);
+  EXPECT_EQ(record.draw(raster, 0, record.end()), kOk);
 }
 
 // A failing operation or an arithmetic fault ends the program with its
@@ -128,22 +166,23 @@ TEST(CommandRunner, ARunTimeErrorEndsEverything) {
     SCOPED_TRACE(c.what);
     RasterSurface raster(800, 550);
     testing::FaultInjectingSurface failing(raster, c.arithmetic ? 0 : c.at, -c.number);
-    CommandRunner runner(failing, [&](FigureId id) {
+    Record record;
+    CommandRunner runner(failing, record, [&](FigureId id) {
       return c.arithmetic ? testing::faultingBefore(id, c.at) : makeFigure(id);
     });
-    runner.setOpsPerSecond(0, {});
-    const Clock::time_point t0{};
-    runner.submit(c.command, t0);
-    runner.submit(Command::Sketch, t0);
-    runner.submit(Command::Clear, t0);
-    runner.advance(t0 + 16ms);
+    runner.submit(c.command);
+    runner.submit(Command::Sketch);
+    runner.submit(Command::Clear);
+    runner.startWaiting();
+    runner.produce(INT64_MAX);
     ASSERT_TRUE(runner.error());
     EXPECT_EQ(runner.error()->number(), c.number);
     EXPECT_TRUE(runner.ended());
     EXPECT_FALSE(runner.busy());
     EXPECT_FALSE(runner.drawing());
     EXPECT_EQ(runner.history(), std::vector<Command>{c.command});
-    runner.submit(Command::Radiating, t0 + 32ms);  // nothing runs any more
+    runner.submit(Command::Radiating);  // nothing runs any more
+    runner.startWaiting();
     EXPECT_EQ(runner.history(), std::vector<Command>{c.command});
   }
 }
@@ -156,10 +195,11 @@ TEST(CommandRunner, EachButtonDrawsItsOwnFigure) {
   for (const auto& [command, points] : cases) {
     SCOPED_TRACE(points);
     testing::RecordingSurface recorded;
-    CommandRunner runner(recorded);
-    runner.setOpsPerSecond(0, {});
-    runner.submit(command, Clock::time_point{});
-    runner.advance(Clock::time_point{});
+    Record record;
+    CommandRunner runner(recorded, record);
+    runner.submit(command);
+    runner.startWaiting();
+    runner.produce(INT64_MAX);
     EXPECT_EQ(std::count_if(recorded.ops.begin(), recorded.ops.end(),
                             [](const DrawOp& o) { return o.kind == OpKind::PSet; }),
               points);

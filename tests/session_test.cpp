@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/player_view.hpp"
+#include "core/program_name.hpp"
 #include "surface/colour.hpp"
 #include "tests/fault_injection.hpp"
 
@@ -100,7 +102,7 @@ TEST(Session, ARunTimeErrorEndsTheSessionWithItsReport) {
   EXPECT_EQ(change.state, State::EndedByError);
   EXPECT_FALSE(change.dirty.empty());                         // what was drawn before it shows
   EXPECT_EQ(session.layer().colourAt(533, 66), QBColor(12));  // the sun core
-  EXPECT_EQ(Session::programName(), "模拟手工画图");
+  EXPECT_EQ(programName(), "模拟手工画图");
   EXPECT_EQ(session.errorMessage(), "运行时错误 '7':\n\n" + RuntimeError::of(7).text());
   EXPECT_FALSE(session.press(Command::Sketch).state);  // nothing runs any more
 }
@@ -130,9 +132,8 @@ TEST(Session, ANewRatioStartsTheLayerAfreshAndShowsAllOfIt) {
   ASSERT_GT(session.layer().drawnPixelCount(), 0);
   session.fitWindow(820, 560, 1.0);  // the same: the drawing stays
   EXPECT_GT(session.layer().drawnPixelCount(), 0);
-  session.fitWindow(1640, 1120, 2.0);
+  const Session::Change change = session.fitWindow(1640, 1120, 2.0);
   EXPECT_EQ(session.layer().drawnPixelCount(), 0);
-  const Session::Change change = session.takeChange();
   EXPECT_EQ(change.dirty, (PixelRect{0, 0, 1600, 1100}));
 }
 
@@ -144,10 +145,11 @@ TEST(Session, AShellThatKeepsItsPixelsKeepsTheDrawingsAtANewRatio) {
   const std::int64_t drawn = session.layer().drawnPixelCount();
   ASSERT_GT(drawn, 1000);
   session.takeChange();
-  session.fitWindow(1640, 1120, 2.0, Session::AtNewRatio::KeepDrawings);
+  const Session::Change change =
+      session.fitWindow(1640, 1120, 2.0, Session::AtNewRatio::KeepDrawings);
   // Every mark, four times the device pixels, shown again whole.
   EXPECT_EQ(session.layer().drawnPixelCount(), 4 * drawn);
-  EXPECT_EQ(session.takeChange().dirty, (PixelRect{0, 0, 1600, 1100}));
+  EXPECT_EQ(change.dirty, (PixelRect{0, 0, 1600, 1100}));
   session.fitWindow(820, 560, 1.0, Session::AtNewRatio::KeepDrawings);
   EXPECT_EQ(session.layer().drawnPixelCount(), drawn);
   // New marks go on at the new ratio, over the kept ones.
@@ -336,7 +338,7 @@ TEST(SessionWords, ChangesAreAnnouncedAndThePictureDescribed) {
   TestClock clock;
   Session session({.opsPerSecond = 10'000'000, .clock = clock.reader()});
   session.fitWindow(820, 560, 1.0);
-  EXPECT_EQ(session.description(), "风景照片");
+  EXPECT_EQ(describePicture(session), "风景照片");
   EXPECT_EQ(session.press(Command::Radiating).announcement, "开始画图");
   EXPECT_EQ(session.press(Command::Scanning).announcement, "");  // still busy
   Session::Change last;
@@ -347,7 +349,7 @@ TEST(SessionWords, ChangesAreAnnouncedAndThePictureDescribed) {
     }
   }
   EXPECT_EQ(last.announcement, "画完了");
-  EXPECT_EQ(session.description(), "风景照片，上面画着：外射阳光、扫描阳光");
+  EXPECT_EQ(describePicture(session), "风景照片，上面画着：外射阳光、扫描阳光");
   // The extras say what they did; those of the shell, and those with
   // nothing to say, say nothing.
   const std::pair<ui::Extra, std::string> said[] = {
@@ -366,7 +368,7 @@ TEST(SessionWords, ChangesAreAnnouncedAndThePictureDescribed) {
     EXPECT_EQ(session.run(extra).announcement, words);
   }
   session.press(Command::Clear);
-  EXPECT_EQ(session.description(), "风景照片");
+  EXPECT_EQ(describePicture(session), "风景照片");
   EXPECT_EQ(session.press(Command::Exit).announcement, "程序已结束");
 }
 

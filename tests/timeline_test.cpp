@@ -3,8 +3,6 @@
 // keys land where they say, memory stays bounded, and the loop costs no
 // frames while it waits.
 
-#include "core/timeline.hpp"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include "core/transport.hpp"
 #include "figures/figures.hpp"
 #include "figures/op_stream.hpp"
 #include "surface/raster_surface.hpp"
@@ -114,13 +113,13 @@ TEST(Timeline, AnyMomentShownEqualsThePictureDrawnFromScratch) {
     SCOPED_TRACE(ratio);
     Session session(Session::Options{.opsPerSecond = 0});
     drawAll(session, kAllThree, ratio);
-    ASSERT_EQ(session.timeline().end(), end);
+    ASSERT_EQ(session.transport().end(), end);
     for (const std::int64_t moment : moments) {
       SCOPED_TRACE(moment);
       session.seek(moment);
       FromScratch reference(kAllThree, session.layer().width(), session.layer().height(), ratio);
       reference.drawTo(moment);
-      EXPECT_EQ(session.timeline().shown(), std::min(moment, end));
+      EXPECT_EQ(session.transport().shown(), std::min(moment, end));
       EXPECT_TRUE(samePixels(session.layer(), reference.layer()));
     }
   }
@@ -131,15 +130,15 @@ TEST(Timeline, DrawingsTheWindowSystemLostComeBackOnASeek) {
   drawAll(session, {FigureId::Radiating}, 1.0);
   session.pixelsLost({0, 0, 800, 550});
   ASSERT_EQ(session.layer().drawnPixelCount(), 0);
-  session.seek(session.timeline().end());
+  session.seek(session.transport().end());
   FromScratch reference({FigureId::Radiating}, 800, 550, 1.0);
-  reference.drawTo(session.timeline().end());
+  reference.drawTo(session.transport().end());
   EXPECT_TRUE(samePixels(session.layer(), reference.layer()));
   // At a new ratio too: drawn again at the new one.
   session.fitWindow(1640, 1120, 2.0);
-  session.seek(session.timeline().end());
+  session.seek(session.transport().end());
   FromScratch sharp({FigureId::Radiating}, 1600, 1100, 2.0);
-  sharp.drawTo(session.timeline().end());
+  sharp.drawTo(session.transport().end());
   EXPECT_TRUE(samePixels(session.layer(), sharp.layer()));
 }
 
@@ -176,14 +175,20 @@ TEST(Timeline, SeeksAfterAResizeStayQuickAndExact) {
   const LayerSize reach = reachAt(1.0);
   RasterSurface layer(reach.width, reach.height, 1.0);
   Counting counting(layer);
-  Timeline timeline(counting, layer);
+  Record record;
+  CommandRunner runner(counting, record);
+  Transport transport(record, layer, counting, runner);
+  transport.setOpsPerSecond(0, {});
   for (const FigureId id : figures) {
-    timeline.beginFigure(id);
-    makeFigure(id).run(timeline);
-    timeline.endFigure();
+    runner.submit(commandDrawing(id));
   }
-  const std::int64_t end = timeline.end();
-  ASSERT_GT(end, 10 * Timeline::kFirstSpacing);
+  for (int frame = 0; frame < 10 && transport.playing() | runner.busy(); ++frame) {
+    transport.startWaiting({});
+    transport.play({});
+  }
+  const std::int64_t end = transport.end();
+  ASSERT_EQ(record.chapters().size(), figures.size());
+  ASSERT_GT(end, 10 * Transport::kFirstSpacing);
   struct Case {
     const char* what;
     std::int32_t width;
@@ -208,16 +213,16 @@ TEST(Timeline, SeeksAfterAResizeStayQuickAndExact) {
     } else {
       layer.rescale(c.width, c.height, c.ratio);
     }
-    timeline.layerResized(widthBefore, heightBefore, ratioBefore);
+    transport.layerResized(widthBefore, heightBefore, ratioBefore);
     bool first = true;
     // The end first: at a new ratio that seek draws everything again, and
     // keeps layers on its way for the seeks after it.
     for (const std::int64_t moment : {end - 5, end / 3, end / 2 + 777, std::int64_t{12345}}) {
       SCOPED_TRACE(moment);
       counting.count = 0;
-      timeline.show(moment);
+      transport.seek(moment, {});
       if (c.quickAtOnce || !first) {
-        EXPECT_LE(counting.count, Timeline::kFirstSpacing);
+        EXPECT_LE(counting.count, Transport::kFirstSpacing);
       }
       first = false;
       FromScratch reference(figures, c.width, c.height, c.ratio);
@@ -239,7 +244,7 @@ TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
     clock.now += 16ms;
     session.frame();
   }
-  const std::int64_t reached = session.timeline().end();
+  const std::int64_t reached = session.transport().end();
   ASSERT_GT(reached, 100000);
   session.seek(reached / 4);
   EXPECT_TRUE(session.paused());
@@ -249,7 +254,7 @@ TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
   session.press(Command::Scanning);
   clock.now += 2s;
   session.frame();
-  EXPECT_EQ(session.timeline().shown(), reached / 4);
+  EXPECT_EQ(session.transport().shown(), reached / 4);
   EXPECT_EQ(session.history().size(), 1U);
 
   session.run(ui::Extra::Pause);  // plays on
@@ -260,7 +265,7 @@ TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
   for (; session.framesNeeded() && frames < 100000; ++frames) {
     clock.now += 16ms;
     session.frame();
-    const std::int64_t shown = session.timeline().shown();
+    const std::int64_t shown = session.transport().shown();
     ASSERT_GE(shown, last);  // never back, never a jump past the pace
     last = shown;
     if (frames % 25 == 0 || !session.framesNeeded()) {
@@ -270,8 +275,8 @@ TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
   }
   EXPECT_EQ(session.history(),
             (std::vector<Command>{Command::Sketch, Command::Radiating, Command::Scanning}));
-  EXPECT_EQ(session.timeline().end(), lengthOf(FigureId::Sketch) + lengthOf(FigureId::Radiating) +
-                                          lengthOf(FigureId::Scanning));
+  EXPECT_EQ(session.transport().end(), lengthOf(FigureId::Sketch) + lengthOf(FigureId::Radiating) +
+                                           lengthOf(FigureId::Scanning));
   // At the pace: 1.85 million operations at 150000 a second, 16 ms frames,
   // less the three quarters of a second already drawn before the seek.
   EXPECT_NEAR(frames * 0.016, 1.85e6 / 150000 - 0.25 * reached / 150000.0, 0.5);
@@ -304,15 +309,21 @@ TEST(Timeline, KeysLandWhereTheySay) {
   };
   for (const Step& step : steps) {
     session.run(step.key);
-    EXPECT_EQ(session.timeline().shown(), step.lands) << static_cast<int>(step.key);
+    EXPECT_EQ(session.transport().shown(), step.lands) << static_cast<int>(step.key);
   }
-  // A second is a second at the pace the pen has.
-  session.run(ui::Extra::Faster);
+  // A second is a second of media time, the described pace's, whatever
+  // the pen's speed: at 8x, the arrow still moves one.
+  for (int i = 0; i < 3; ++i) {
+    session.run(ui::Extra::Faster);
+  }
   session.run(ui::Extra::SeekForward);
-  EXPECT_EQ(session.timeline().shown(), sketch + 300000);
-  // Each seek says where the timeline is.
+  EXPECT_EQ(session.transport().shown(), sketch + 150000);
+  // Each seek says where it landed, as time and chapter. (4.4 seconds in
+  // all: 660 471 operations at 150 000 a second.)
   session.run(ui::Extra::DescribedPace);
-  EXPECT_EQ(session.run(ui::Extra::TimelineStart).announcement, "时间轴：第 0.0 秒，共 4.4 秒");
+  EXPECT_EQ(session.run(ui::Extra::TimelineStart).announcement, "第 0 秒，共 4 秒，模拟手工画图");
+  session.seek(sketch + 2 * 150000 + 1);
+  EXPECT_EQ(session.run(ui::Extra::SeekBack).announcement, "第 2 秒，共 4 秒，外射阳光");
 
   // Replay: from the start, at the pace, to the end.
   session.run(ui::Extra::Replay);
@@ -323,7 +334,7 @@ TEST(Timeline, KeysLandWhereTheySay) {
     clock.now += 16ms;
     session.frame();
   }
-  EXPECT_EQ(session.timeline().shown(), end);
+  EXPECT_EQ(session.transport().shown(), end);
   EXPECT_NEAR(frames * 0.016, static_cast<double>(end) / 150000, 0.1);
   EXPECT_EQ(session.state(), Session::State::Idle);
 }
@@ -331,13 +342,13 @@ TEST(Timeline, KeysLandWhereTheySay) {
 TEST(Timeline, TheFiguresOperationsAreKeptOnceHoweverOftenTheyAreDrawn) {
   Session session(Session::Options{.opsPerSecond = 0});
   drawAll(session, kAllThree, 1.0);
-  const std::size_t three = session.timeline().bytes();
+  const std::size_t three = session.transport().bytes();
   EXPECT_LE(three, std::size_t{32} << 20);
   // Again, never cleared: only the kept layers grow, not the operations.
   drawAll(session, kAllThree, 1.0);
-  EXPECT_LT(session.timeline().bytes() - three, std::size_t{2} << 20);
+  EXPECT_LT(session.transport().bytes() - three, std::size_t{2} << 20);
   // Still exact, deep in.
-  const std::int64_t moment = session.timeline().end() - 12345;
+  const std::int64_t moment = session.transport().end() - 12345;
   session.seek(moment);
   std::vector<FigureId> twice = kAllThree;
   twice.insert(twice.end(), kAllThree.begin(), kAllThree.end());
@@ -346,11 +357,11 @@ TEST(Timeline, TheFiguresOperationsAreKeptOnceHoweverOftenTheyAreDrawn) {
   EXPECT_TRUE(samePixels(session.layer(), reference.layer()));
   // Clear lets all of it go but the operations. (Pressed at an earlier
   // moment it would wait for the pen to reach the end.)
-  session.seek(session.timeline().end());
-  const std::size_t before = session.timeline().bytes();
+  session.seek(session.transport().end());
+  const std::size_t before = session.transport().bytes();
   session.press(Command::Clear);
-  EXPECT_EQ(session.timeline().end(), 0);
-  EXPECT_LT(session.timeline().bytes(), before);
+  EXPECT_EQ(session.transport().end(), 0);
+  EXPECT_LT(session.transport().bytes(), before);
 }
 
 // A million one-pixel points of every colour, scattered: the layers kept of
@@ -372,10 +383,10 @@ TEST(Timeline, KeptLayersStayWithinTheirBoundAndEveryMomentStaysExact) {
   session.fitWindow(820, 560, 1.0);
   session.press(Command::Sketch);
   session.run(ui::Extra::Finish);
-  ASSERT_EQ(session.timeline().end(), (1 << 20) + 1);
+  ASSERT_EQ(session.transport().end(), (1 << 20) + 1);
   // The operations (9 bytes each) and at most the kept layers' bound.
-  EXPECT_LE(session.timeline().bytes(),
-            std::size_t{10} * ((1 << 20) + 1) + Timeline::kKeptBytes + (std::size_t{1} << 20));
+  EXPECT_LE(session.transport().bytes(),
+            std::size_t{10} * ((1 << 20) + 1) + Transport::kKeptBytes + (std::size_t{1} << 20));
   for (const std::int64_t moment :
        {std::int64_t{700000}, std::int64_t{65536 * 3 + 5}, std::int64_t{1000001}}) {
     session.seek(moment);
@@ -429,11 +440,11 @@ TEST(Loop, WaitsWithoutFramesDrawsTheFiguresInTurnAndStopsAtTheFirstClickOrKey) 
   session.setLooping(true);
   // Idle: no frames, one wake-up after the idle time.
   EXPECT_FALSE(session.framesNeeded());
-  ASSERT_TRUE(session.wakeIn().has_value());
-  EXPECT_EQ(*session.wakeIn(), Session::kLoopIdle);
+  ASSERT_TRUE(session.takeChange().nextFrame.has_value());
+  EXPECT_EQ(*session.takeChange().nextFrame, Session::kLoopIdle);
   clock.now += 2s;
   session.viewerActs();  // a key: the wait starts over
-  EXPECT_EQ(*session.wakeIn(), Session::kLoopIdle);
+  EXPECT_EQ(*session.takeChange().nextFrame, Session::kLoopIdle);
   clock.now += Session::kLoopIdle;
   session.frame();
   std::vector<Command> expected = {Command::Clear, Command::Radiating};
@@ -446,7 +457,7 @@ TEST(Loop, WaitsWithoutFramesDrawsTheFiguresInTurnAndStopsAtTheFirstClickOrKey) 
       clock.now += 16ms;
       session.frame();
     }
-    EXPECT_EQ(*session.wakeIn(), Session::kLoopIdle);
+    EXPECT_EQ(*session.takeChange().nextFrame, Session::kLoopIdle);
     clock.now += Session::kLoopIdle - 1ms;
     session.frame();
     EXPECT_EQ(session.history().size(), expected.size());  // still held
@@ -459,12 +470,12 @@ TEST(Loop, WaitsWithoutFramesDrawsTheFiguresInTurnAndStopsAtTheFirstClickOrKey) 
   // used up. The next click is the viewer's own.
   clock.now += 100ms;
   session.frame();
-  const std::int64_t drawn = session.timeline().end();
+  const std::int64_t drawn = session.transport().end();
   EXPECT_TRUE(session.viewerActs());
   EXPECT_FALSE(session.framesNeeded());
   clock.now += 2s;
   session.frame();
-  EXPECT_EQ(session.timeline().end(), drawn);
+  EXPECT_EQ(session.transport().end(), drawn);
   EXPECT_FALSE(session.viewerActs());
   // Turned off, nothing more.
   session.run(ui::Extra::Pause);
@@ -473,7 +484,7 @@ TEST(Loop, WaitsWithoutFramesDrawsTheFiguresInTurnAndStopsAtTheFirstClickOrKey) 
     clock.now += 16ms;
     session.frame();
   }
-  EXPECT_FALSE(session.wakeIn().has_value());
+  EXPECT_FALSE(session.takeChange().nextFrame.has_value());
 }
 
 // A kiosk never stays stopped: the README promises that the loop starts
@@ -505,15 +516,15 @@ TEST(Loop, StartsAgainFiveIdleSecondsAfterAClickMidFigureOrDuringAHold) {
       session.frame();
     }
     ASSERT_EQ(session.drawing(), c.midFigure);
-    const std::int64_t drawn = session.timeline().end();
+    const std::int64_t drawn = session.transport().end();
     EXPECT_TRUE(session.viewerActs());
     // Still: no frames, a timer for the idle time, the picture as it was.
     EXPECT_FALSE(session.framesNeeded());
-    ASSERT_TRUE(session.wakeIn().has_value());
-    EXPECT_EQ(*session.wakeIn(), kReadmeIdle);
+    ASSERT_TRUE(session.takeChange().nextFrame.has_value());
+    EXPECT_EQ(*session.takeChange().nextFrame, kReadmeIdle);
     clock.now += kReadmeIdle - 1ms;
     session.frame();
-    EXPECT_EQ(session.timeline().end(), drawn);
+    EXPECT_EQ(session.transport().end(), drawn);
     EXPECT_EQ(session.history().size(), 2U);
     // Then the next run: cleared, the scanning sun drawn at the pace.
     clock.now += 1ms;
@@ -582,17 +593,17 @@ TEST(Loop, AMonthOfTheLoopKeepsMemoryFlat) {
     if (session.framesNeeded()) {
       clock.now += 16ms;
     } else {
-      ASSERT_TRUE(session.wakeIn().has_value());
-      clock.now += std::max<Session::Clock::duration>(*session.wakeIn(), 1ms);
+      ASSERT_TRUE(session.takeChange().nextFrame.has_value());
+      clock.now += std::max<Session::Clock::duration>(*session.takeChange().nextFrame, 1ms);
       ++runs;
     }
     session.frame();
     if (afterADay == 0 && clock.now - start >= std::chrono::hours(24)) {
-      afterADay = session.timeline().bytes();
+      afterADay = session.transport().bytes();
     }
   }
   EXPECT_GT(runs, 30 * 24 * 3600 / 6);  // a run every five seconds and a bit
-  EXPECT_LE(session.timeline().bytes(), afterADay);
+  EXPECT_LE(session.transport().bytes(), afterADay);
   EXPECT_LE(session.history().size(), 2 * CommandRunner::kHistoryKept);
   EXPECT_LE(session.figuresShown().size(), 1U);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/player_view.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 
@@ -86,7 +87,7 @@ TEST(Words, PlaceholdersAreFilledInEitherLanguage) {
 TEST(Words, TheSessionSpeaksTheReadersLanguage) {
   Session session({.opsPerSecond = 0, .language = Language::English});
   session.fitWindow(820, 560, 1.0);
-  std::vector<std::string> said{session.description()};
+  std::vector<std::string> said{describePicture(session)};
   for (const Command command : {Command::Radiating, Command::Scanning, Command::Sketch}) {
     said.push_back(session.press(command).announcement);
     said.push_back(session.frame().announcement);
@@ -94,7 +95,7 @@ TEST(Words, TheSessionSpeaksTheReadersLanguage) {
   for (const ui::ExtraCommand& extra : ui::kExtras) {
     said.push_back(session.run(extra.id).announcement);
   }
-  said.push_back(session.description());
+  said.push_back(describePicture(session));
   said.push_back(session.press(Command::Exit).announcement);
   for (const std::string& words : said) {
     EXPECT_FALSE(hasChinese(words)) << words;

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "core/commands.hpp"
+#include "core/program_name.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "core/words.hpp"
@@ -65,13 +66,12 @@ std::string quoted(std::string_view s) {
 
 std::string layoutJson() {
   const ui::WindowSize page = ui::wholeWindowSize();
-  std::string json = "{\"caption\":" + quoted(ui::kCaption) +
-                     ",\"programName\":" + quoted(Session::programName()) +
-                     ",\"backColour\":" + quoted(hexColour(ui::kBackColour)) +
-                     ",\"width\":" + std::to_string(page.width) +
-                     ",\"height\":" + std::to_string(page.height) +
-                     ",\"startingPace\":{\"min\":" + std::to_string(Session::kMinStartingPace) +
-                     ",\"max\":" + std::to_string(Session::kMaxStartingPace) + "},\"states\":{";
+  std::string json =
+      "{\"caption\":" + quoted(ui::kCaption) + ",\"programName\":" + quoted(programName()) +
+      ",\"backColour\":" + quoted(hexColour(ui::kBackColour)) +
+      ",\"width\":" + std::to_string(page.width) + ",\"height\":" + std::to_string(page.height) +
+      ",\"startingPace\":{\"min\":" + std::to_string(Session::kMinStartingPace) +
+      ",\"max\":" + std::to_string(Session::kMaxStartingPace) + "},\"states\":{";
   for (const Session::State state : {Session::State::Idle, Session::State::Busy,
                                      Session::State::Ended, Session::State::EndedByError}) {
     json += state == Session::State::Idle ? "" : ",";

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/commands.hpp"
+#include "core/player_view.hpp"
+#include "core/program_name.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "web/module/page.hpp"
@@ -94,7 +96,7 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
   }
   const bool news = change.state.has_value() || !change.announcement.empty();
   announcement = std::move(change.announcement);
-  description = news ? program->description() : std::string();
+  description = news ? handdraw::describePicture(*program) : std::string();
   answer = {.state = static_cast<std::int32_t>(program->state()),
             .nextFrameMs = -1,
             .stateChanged = change.state ? 1 : 0,
@@ -106,8 +108,8 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
             .announcement = announcement.c_str(),
             .description = description.c_str(),
             .inputUsed = inputUsed ? 1 : 0,
-            .shown = static_cast<double>(program->timeline().shown()),
-            .end = static_cast<double>(program->timeline().end())};
+            .shown = static_cast<double>(program->transport().shown()),
+            .end = static_cast<double>(program->transport().end())};
   if (change.nextFrame) {
     answer.nextFrameMs = static_cast<std::int32_t>(
         std::chrono::ceil<std::chrono::milliseconds>(*change.nextFrame).count());
@@ -117,11 +119,11 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
 
 }  // namespace
 
-void start(double ratio, Session::Options options) {
+Session::Change start(double ratio, Session::Options options) {
   program.reset();
   program = std::make_unique<Session>(std::move(options));
   const DeviceSize size = deviceSize(ratio);
-  program->fitWindow(size.width, size.height, ratio);
+  return program->fitWindow(size.width, size.height, ratio);
 }
 
 Session& session() { return *program; }
@@ -136,9 +138,9 @@ extern "C" {
 // Starts the program afresh on a layer for the given device pixel ratio,
 // speaking English (1) or Chinese (0) beyond the described window.
 EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_start(double ratio, int english) {
-  handdraw::web::start(ratio, {.language = english != 0 ? handdraw::Language::English
-                                                        : handdraw::Language::Chinese});
-  return answerWith(program->takeChange());
+  return answerWith(handdraw::web::start(
+      ratio,
+      {.language = english != 0 ? handdraw::Language::English : handdraw::Language::Chinese}));
 }
 
 // The page moved to device pixels of another size (zoom, another screen, a
@@ -146,8 +148,8 @@ EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_start(double ratio, int eng
 // stay, resampled to the new pixels.
 EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_rescale(double ratio) {
   const handdraw::web::DeviceSize size = handdraw::web::deviceSize(ratio);
-  program->fitWindow(size.width, size.height, ratio, handdraw::Session::AtNewRatio::KeepDrawings);
-  return answerWith(program->takeChange());
+  return answerWith(program->fitWindow(size.width, size.height, ratio,
+                                       handdraw::Session::AtNewRatio::KeepDrawings));
 }
 
 EMSCRIPTEN_KEEPALIVE int hd_layer_width() { return program->layer().width(); }
@@ -182,15 +184,25 @@ EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_seek(double moment) {
   return answerWith(program->seek(static_cast<std::int64_t>(moment)));
 }
 
-// Where the figures of the timeline begin: how many, and each.
-EMSCRIPTEN_KEEPALIVE int hd_figure_start_count() {
-  return static_cast<int>(program->timeline().figureStarts().size());
+// What the player's controls show and say now, as JSON (PlayerView).
+EMSCRIPTEN_KEEPALIVE const char* hd_player() {
+  handdraw::web::text = handdraw::PlayerView(*program).json();
+  return handdraw::web::text.c_str();
 }
-EMSCRIPTEN_KEEPALIVE double hd_figure_start(int index) {
-  const auto starts = program->timeline().figureStarts();
-  return index >= 0 && index < static_cast<int>(starts.size())
-             ? static_cast<double>(starts[static_cast<std::size_t>(index)])
-             : 0.0;
+
+// The layer at a moment, for the seek bar's preview: its pixels in the
+// canvas's byte order (hd_layer_width x hd_layer_height), untouched pixels
+// transparent. The layer itself is left as it is.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* hd_preview(double moment) {
+  const auto picture = program->transport().pictureAt(static_cast<std::int64_t>(moment));
+  handdraw::web::rgba.resize(static_cast<std::size_t>(picture->width()) *
+                             static_cast<std::size_t>(picture->height()));
+  const std::uint32_t* in = picture->bits();
+  for (std::uint32_t& out : handdraw::web::rgba) {
+    const std::uint32_t argb = *in++;
+    out = (argb & 0xFF00FF00U) | ((argb >> 16U) & 0xFFU) | ((argb & 0xFFU) << 16U);
+  }
+  return handdraw::web::rgba.data();
 }
 
 // The figures of the timeline, in order: how many, and each one's number.
@@ -226,8 +238,8 @@ EMSCRIPTEN_KEEPALIVE int hd_start_pace(double opsPerSecond) {
 // offered under, for the local time given.
 EMSCRIPTEN_KEEPALIVE const char* hd_picture_name(int year, int month, int day, int hour, int minute,
                                                  int second, int animation) {
-  handdraw::web::text = handdraw::Session::pictureName(year, month, day, hour, minute, second,
-                                                       animation != 0 ? "webp" : "png");
+  handdraw::web::text = handdraw::pictureName(year, month, day, hour, minute, second,
+                                              animation != 0 ? "webp" : "png");
   return handdraw::web::text.c_str();
 }
 

@@ -7,8 +7,9 @@
 
 namespace handdraw::web {
 
-// Starts the program afresh on a layer for the device pixel ratio.
-void start(double ratio, Session::Options options);
+// Starts the program afresh on a layer for the device pixel ratio: what
+// the page shows first.
+Session::Change start(double ratio, Session::Options options);
 Session& session();
 
 }  // namespace handdraw::web
