@@ -251,8 +251,6 @@ void Form1::run(ui::Extra extra) {
     case ui::Extra::Slower:
     case ui::Extra::DescribedPace:
     case ui::Extra::Finish:
-    case ui::Extra::Loop:
-      break;  // the session's, the same in both faces
     case ui::Extra::Pause:
     case ui::Extra::Step:
     case ui::Extra::SeekBack:
@@ -261,10 +259,13 @@ void Form1::run(ui::Extra extra) {
     case ui::Extra::NextFigure:
     case ui::Extra::TimelineStart:
     case ui::Extra::Replay:
-      // The session's too; the player's controls show what they did.
-      playerUsed_ = true;
-      pointerMoved_.start();
-      break;
+    case ui::Extra::Loop:
+      break;  // the session's, the same in both faces
+  }
+  if (ui::showsPlayer(extra)) {
+    // The player's controls show what it did.
+    playerUsed_ = true;
+    pointerMoved_.start();
   }
   follow(session_.run(extra));
 }

@@ -160,4 +160,34 @@ static_assert(
     }(),
     "the extras' table lists every Extra once, in the enum's order");
 
+// The extras that steer playback: using one shows the player's controls a
+// while, in both faces.
+constexpr bool showsPlayer(Extra extra) {
+  switch (extra) {
+    case Extra::Pause:
+    case Extra::Step:
+    case Extra::SeekBack:
+    case Extra::SeekForward:
+    case Extra::PreviousFigure:
+    case Extra::NextFigure:
+    case Extra::TimelineStart:
+    case Extra::Replay:
+      return true;
+    case Extra::Save:
+    case Extra::SaveAnimation:
+    case Extra::Copy:
+    case Extra::Faster:
+    case Extra::Slower:
+    case Extra::DescribedPace:
+    case Extra::Finish:
+    case Extra::DropWaiting:
+    case Extra::TimelineBar:
+    case Extra::Loop:
+    case Extra::FullScreen:
+    case Extra::Keys:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace handdraw::ui

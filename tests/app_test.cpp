@@ -760,6 +760,45 @@ TEST_F(WindowExtras, EachStepTellsScreenReadersTheWordsBothFacesSay) {
   EXPECT_GE(steps, 8);
 }
 
+// The player's controls show and say the same in both faces: the page's
+// test reads the same table. ("-": not checked at that step, which moves
+// with the clock.)
+TEST_F(WindowExtras, ThePlayersControlsShowWhatBothFacesShow) {
+  QFile table(QStringLiteral(HANDDRAW_TESTS_DIR "/player_steps.tsv"));
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
+  const auto* controls = window.findChild<PlayerControls*>();
+  int steps = 0;
+  while (!table.atEnd()) {
+    const QString line = QString::fromUtf8(table.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+      continue;
+    }
+    const QStringList step = line.split(QLatin1Char('\t'));
+    ASSERT_EQ(step.size(), 6) << line.toStdString();
+    SCOPED_TRACE(line.toStdString());
+    if (step[0] == QStringLiteral("click")) {
+      click(window, step[1].toLatin1().constData());
+    } else {
+      const QKeyCombination pressed = QKeySequence::fromString(step[1])[0];
+      key(pressed.key(), pressed.keyboardModifiers());
+    }
+    key(Qt::Key_T);  // kept in view, whatever the step
+    if (step[2] != QStringLiteral("-")) {
+      EXPECT_EQ(controls->timeLabel()->text(), step[2]);
+    }
+    if (step[3] != QStringLiteral("-")) {
+      EXPECT_EQ(
+          QAccessible::queryAccessibleInterface(controls->seekBar())->text(QAccessible::Value),
+          step[3]);
+    }
+    EXPECT_EQ(controls->playButton()->accessibleName(), step[4]);
+    EXPECT_EQ(!controls->playButton()->styleSheet().isEmpty(), step[5] == QStringLiteral("yes"));
+    key(Qt::Key_T);
+    ++steps;
+  }
+  EXPECT_GE(steps, 10);
+}
+
 TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithItsKeys) {
   EXPECT_EQ(window.contextMenuPolicy(), Qt::ActionsContextMenu);
   const QList<QAction*> actions = window.actions();

@@ -273,47 +273,34 @@ TEST(SessionPen, ExitAtASlowPaceFinishesTheFigureAtOnce) {
   }
 }
 
-// Whatever the user does to the pen while figures are drawn (steps of pace,
-// pauses, steps, finishing at once), the surface receives exactly the
-// figures' own operations, in order.
+// Whatever the user does to the pen while figures are drawn (every key of
+// the pen and of the timeline: paces, pauses, steps, finishing at once,
+// seeks, chapters, replays), the figures make exactly their own operations,
+// in order, once each: the record holds them, and the picture at the end is
+// theirs.
 TEST(SessionPen, NoKeyLosesRepeatsOrReordersAnOperation) {
+  const ui::Extra keys[] = {
+      ui::Extra::Faster,     ui::Extra::Slower,        ui::Extra::DescribedPace,
+      ui::Extra::Pause,      ui::Extra::Step,          ui::Extra::Finish,
+      ui::Extra::SeekBack,   ui::Extra::SeekForward,   ui::Extra::PreviousFigure,
+      ui::Extra::NextFigure, ui::Extra::TimelineStart, ui::Extra::Replay,
+  };
   std::mt19937 rng(20261213);
   TestClock clock;
-  testing::RecordingSurface* recorded = nullptr;
-  Session session({.wrapLayer = [&](Surface& /*layer*/) -> std::unique_ptr<Surface> {
-                     auto recorder = std::make_unique<testing::RecordingSurface>();
-                     recorded = recorder.get();
-                     return recorder;
-                   },
-                   .clock = clock.reader()});
+  Session session({.clock = clock.reader()});
   session.fitWindow(820, 560, 1.0);
   session.press(Command::Radiating);
   session.press(Command::Sketch);
   session.press(Command::Scanning);
-  for (int frame = 0; session.drawing() && frame < 200000; ++frame) {
-    switch (rng() % 40) {
-      case 0:
-        session.run(ui::Extra::Faster);
-        break;
-      case 1:
-        session.run(ui::Extra::Slower);
-        break;
-      case 2:
-        session.run(ui::Extra::DescribedPace);
-        break;
-      case 3:
-        session.run(ui::Extra::Pause);
-        break;
-      case 4:
-        session.run(ui::Extra::Step);
-        break;
-      case 5:
-        if (rng() % 4 == 0) {
-          session.run(ui::Extra::Finish);
-        }
-        break;
-      default:
-        break;
+  std::vector<int> used(std::size(keys));
+  for (int frame = 0; session.state() != Session::State::Idle && frame < 400000; ++frame) {
+    if (rng() % 12 == 0) {
+      const std::size_t k = rng() % std::size(keys);
+      // Finish rarely, or the figures are over before the keys are tried.
+      if (keys[k] != ui::Extra::Finish || rng() % 4 == 0) {
+        session.run(keys[k]);
+        ++used[k];
+      }
     }
     if (session.paused() && rng() % 20 == 0) {
       session.run(ui::Extra::Pause);
@@ -321,15 +308,28 @@ TEST(SessionPen, NoKeyLosesRepeatsOrReordersAnOperation) {
     clock.now += 16ms;
     session.frame();
   }
-  ASSERT_FALSE(session.drawing());
+  ASSERT_EQ(session.state(), Session::State::Idle);
+  EXPECT_EQ(std::count(used.begin(), used.end(), 0), 0) << "every key was pressed";
   std::vector<DrawOp> expected;
   for (const FigureId id : {FigureId::Radiating, FigureId::Sketch, FigureId::Scanning}) {
     const std::vector<DrawOp> ops = testing::record(makeFigure(id));
     expected.insert(expected.end(), ops.begin(), ops.end());
   }
-  ASSERT_NE(recorded, nullptr);
-  EXPECT_EQ(recorded->ops.size(), expected.size());
-  EXPECT_TRUE(recorded->ops == expected);
+  testing::RecordingSurface recorded;
+  const Record& record = session.transport().record();
+  EXPECT_EQ(record.draw(recorded, 0, record.end()), kOk);
+  EXPECT_EQ(recorded.ops.size(), expected.size());
+  EXPECT_TRUE(recorded.ops == expected);
+  // And the picture: that of the same figures drawn without a key.
+  Session plain({.opsPerSecond = 0});
+  plain.fitWindow(820, 560, 1.0);
+  for (const Command c : {Command::Radiating, Command::Sketch, Command::Scanning}) {
+    plain.press(c);
+    plain.run(ui::Extra::Finish);
+  }
+  EXPECT_EQ(session.transport().shown(), plain.transport().end());
+  EXPECT_TRUE(
+      std::equal(session.layer().bits(), session.layer().bits() + 800 * 550, plain.layer().bits()));
 }
 
 // What screen readers are told: the news of each change of state, and what

@@ -23,10 +23,12 @@
 #include <string_view>
 
 #include "core/commands.hpp"
+#include "core/pen_pace.hpp"
 #include "core/program_name.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "core/words.hpp"
+#include "figures/figures.hpp"
 
 namespace handdraw {
 namespace {
@@ -70,10 +72,14 @@ std::string layoutJson() {
       "{\"caption\":" + quoted(ui::kCaption) + ",\"programName\":" + quoted(programName()) +
       ",\"backColour\":" + quoted(hexColour(ui::kBackColour)) +
       ",\"width\":" + std::to_string(page.width) + ",\"height\":" + std::to_string(page.height) +
+      ",\"reach\":{\"width\":" + std::to_string(reachAt(1.0).width) +
+      ",\"height\":" + std::to_string(reachAt(1.0).height) +
+      "},\"opsPerSecond\":" + std::to_string(PenPace::kOpsPerSecond) +
       ",\"startingPace\":{\"min\":" + std::to_string(Session::kMinStartingPace) +
       ",\"max\":" + std::to_string(Session::kMaxStartingPace) + "},\"states\":{";
-  for (const Session::State state : {Session::State::Idle, Session::State::Busy,
-                                     Session::State::Ended, Session::State::EndedByError}) {
+  for (const Session::State state :
+       {Session::State::Idle, Session::State::Busy, Session::State::Paused, Session::State::Ended,
+        Session::State::EndedByError}) {
     json += state == Session::State::Idle ? "" : ",";
     json += quoted(Session::stateName(state)) + ":" + std::to_string(static_cast<int>(state));
   }
@@ -100,13 +106,14 @@ std::string layoutJson() {
     json += "}";
   }
   // The commands beyond the buttons, in the order the page hands them to
-  // the program by, with the keys the page takes for them and whether only
-  // the page can carry them out.
+  // the program by, with the keys the page takes for them, whether only
+  // the page can carry them out, and whether they show the player.
   json += "],\"extras\":[";
   for (const ui::ExtraCommand& extra : ui::kExtras) {
     json += extra.id == ui::kExtras.front().id ? "{" : ",{";
     json += "\"name\":" + quoted(extra.name) + ",\"text\":" + quoted(extra.text) +
-            ",\"shell\":" + (extra.by == ui::CarriedOutBy::Face ? "true" : "false") + ",\"keys\":[";
+            ",\"shell\":" + (extra.by == ui::CarriedOutBy::Face ? "true" : "false") +
+            ",\"showsPlayer\":" + (ui::showsPlayer(extra.id) ? "true" : "false") + ",\"keys\":[";
     const auto& keys = extra.pageKeys.front().empty() ? extra.keys : extra.pageKeys;
     bool firstKey = true;
     for (const std::string_view key : keys) {

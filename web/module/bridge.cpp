@@ -62,18 +62,18 @@ struct Answer {
   // 1 where a click or key just ended a run of the loop and is used up by
   // it.
   std::int32_t inputUsed;
-  // The timeline: the moment shown and the end, in operations.
-  double shown;
-  double end;
+  // The player: 1 where the pen is paused, 2 added where a command waits
+  // for it (the page then shows the player's controls).
+  std::int32_t player;
 };
-// Where the page reads each field (program.js's apply): eleven 32-bit
+// Where the page reads each field (program.js's apply): twelve 32-bit
 // words, the texts' and pixels' addresses among them (WebAssembly's are 32
-// bits), then the two moments as doubles.
+// bits).
 static_assert(sizeof(void*) == 4);
 static_assert(offsetof(Answer, x) == 12 && offsetof(Answer, pixels) == 28);
 static_assert(offsetof(Answer, announcement) == 32 && offsetof(Answer, description) == 36);
 static_assert(offsetof(Answer, nextFrameMs) == 4 && offsetof(Answer, inputUsed) == 40);
-static_assert(offsetof(Answer, shown) == 48 && offsetof(Answer, end) == 56);
+static_assert(offsetof(Answer, player) == 44);
 Answer answer;
 std::vector<std::uint32_t> rgba;
 std::string announcement;
@@ -108,8 +108,7 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
             .announcement = announcement.c_str(),
             .description = description.c_str(),
             .inputUsed = inputUsed ? 1 : 0,
-            .shown = static_cast<double>(program->transport().shown()),
-            .end = static_cast<double>(program->transport().end())};
+            .player = (program->paused() ? 1 : 0) + (program->commandWaits() ? 2 : 0)};
   if (change.nextFrame) {
     answer.nextFrameMs = static_cast<std::int32_t>(
         std::chrono::ceil<std::chrono::milliseconds>(*change.nextFrame).count());

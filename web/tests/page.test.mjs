@@ -335,7 +335,7 @@ describe('the commands', () => {
     await fullSpeed(page);
     await page.waitForFunction(() => !document.getElementById('ended').hidden);
     const ended = await page.evaluate(() => ({
-      disabled: [...document.querySelectorAll('#stage button')].every((b) => b.disabled),
+      disabled: [...document.querySelectorAll('#stage > button')].every((b) => b.disabled),
       text: document.getElementById('ended').textContent,
       frames: handdrawStats.frames,
     }));
@@ -350,7 +350,7 @@ describe('the commands', () => {
 
     await page.click('#restart');
     const again = await page.evaluate(() => ({
-      enabled: [...document.querySelectorAll('#stage button')].every((b) => !b.disabled),
+      enabled: [...document.querySelectorAll('#stage > button')].every((b) => !b.disabled),
       hidden: document.getElementById('ended').hidden,
     }));
     assert.deepEqual(again, { enabled: true, hidden: true });
@@ -373,7 +373,7 @@ describe('the commands', () => {
     const dialog = await page.evaluate(() => ({
       title: document.getElementById('error-title').textContent,
       text: document.getElementById('error-text').textContent,
-      disabled: [...document.querySelectorAll('#stage button')].every((b) => b.disabled),
+      disabled: [...document.querySelectorAll('#stage > button')].every((b) => b.disabled),
     }));
     assert.equal(dialog.title, '模拟手工画图');
     assert.equal(dialog.text, "运行时错误 '5':\n\nInvalid procedure call or argument");
@@ -762,7 +762,7 @@ describe('the page as an app', () => {
       await page.waitForFunction(() => document.getElementById('photo').complete);
       const before = await page.evaluate(() => ({
         captions: [...document.querySelectorAll('#stage > .label, #stage > button')].map((e) => e.textContent),
-        disabled: [...document.querySelectorAll('#stage button')].every((b) => b.disabled),
+        disabled: [...document.querySelectorAll('#stage > button')].every((b) => b.disabled),
         photo: document.getElementById('photo').naturalWidth,
         window: document.getElementById('window').getBoundingClientRect().height,
         loading: document.getElementById('loading').hidden ? null : document.getElementById('loading').textContent,
@@ -779,7 +779,7 @@ describe('the page as an app', () => {
       release();
       await page.waitForFunction(() => page.ready);
       const after = await page.evaluate(() => ({
-        enabled: [...document.querySelectorAll('#stage button')].every((b) => !b.disabled),
+        enabled: [...document.querySelectorAll('#stage > button')].every((b) => !b.disabled),
         loading: document.getElementById('loading').hidden,
       }));
       assert.deepEqual(after, { enabled: true, loading: true });
@@ -798,7 +798,7 @@ describe('the page as an app', () => {
     const shown = await page.evaluate(() => ({
       text: document.getElementById('loading').textContent,
       visible: document.getElementById('loading').getBoundingClientRect().height > 0,
-      disabled: [...document.querySelectorAll('#stage button')].every((b) => b.disabled),
+      disabled: [...document.querySelectorAll('#stage > button')].every((b) => b.disabled),
     }));
     assert.match(shown.text, /程序没能加载.*请检查网络连接，然后刷新页面/);
     assert.ok(shown.visible && shown.disabled, JSON.stringify(shown));
@@ -972,21 +972,39 @@ describe('the page as an app', () => {
 
 describe('the timeline', () => {
   for (const ratio of [1, 2]) {
-    test(`the bar shows when asked, and each moment it seeks to is the desktop raster drawn to it, at ratio ${ratio}`, async () => {
+    test(`the player's controls show when asked, over the photograph, and each moment the bar seeks to is the desktop raster drawn to it, at ratio ${ratio}`, async () => {
       const { page, problems } = await openPage(browser, testServer, { ratio });
       const bar = () => page.evaluate(() => {
         const b = document.getElementById('timeline');
-        return { hidden: b.hidden, inBar: b.parentElement.id, max: Number(b.max), value: Number(b.value) };
+        const player = document.getElementById('player');
+        return { hidden: player.hidden, max: Number(b.max), value: Number(b.value) };
       });
-      assert.equal((await bar()).hidden, true, 'the window as described: no bar');
+      assert.equal((await bar()).hidden, true, 'the window as described: no controls');
       await fullSpeed(page);
       await pressAndFinish(page, 'CmdMysght');
       await pressAndFinish(page, 'CmdWsyg');
       await page.keyboard.press('t');
       const shown = await bar();
-      assert.deepEqual([shown.hidden, shown.inBar], [false, 'bar']);
+      assert.equal(shown.hidden, false);
+      // Over the bottom of the photograph, as wide as it is; a tick where
+      // the sun begins, seen on the track.
+      const place = await page.evaluate(() => {
+        const box = (id) => {
+          const { left, top, right, bottom, width, height } = document.getElementById(id).getBoundingClientRect();
+          return { left, top, right, bottom, width, height };
+        };
+        const tick = document.querySelector('#ticks .tick').getBoundingClientRect();
+        return { player: box('player'), photo: box('photo'), seek: box('timeline'),
+          tick: { left: tick.left, width: tick.width, height: tick.height },
+          ticks: document.querySelectorAll('#ticks .tick').length };
+      });
+      assert.ok(Math.abs(place.player.bottom - place.photo.bottom) < 1, 'at the photograph\'s bottom');
+      assert.ok(Math.abs(place.player.width - place.photo.width) < 1, 'as wide as the photograph');
+      assert.equal(place.ticks, 1);
+      assert.ok(place.tick.width > 0 && place.tick.height > 4, 'the tick shows');
+      assert.ok(place.tick.left > place.seek.left && place.tick.left < place.seek.right);
       const end = shown.max;
-      const sketch = await page.evaluate(() => Module._hd_figure_start(1));
+      const sketch = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._hd_player())).chapters[1].start);
       // The start, inside each figure, a figure's end, the end, past it; back
       // and on.
       for (const moment of [0, Math.floor(sketch / 3), sketch, sketch + 99999, end, 12345, end + 100]) {
@@ -1003,8 +1021,8 @@ describe('the timeline', () => {
           await decodePng(page, desktopRaster('sketch,radiating', ratio, at)));
         assert.equal(diff.count, 0, `moment ${at}: ${diff.count} pixels differ, first ${diff.first}`);
       }
-      // Keys: a second on, the next figure, home; a seek pauses, P plays on
-      // to the end.
+      // The window's keys: a second of media time on, the next figure, home;
+      // a seek pauses, P plays on to the end.
       await page.keyboard.press('Home');
       await page.keyboard.press('ArrowRight');
       assert.equal((await bar()).value, 150000);
@@ -1012,7 +1030,24 @@ describe('the timeline', () => {
       await page.keyboard.press('ArrowRight');
       await page.keyboard.up('Shift');
       assert.equal((await bar()).value, sketch);
+      // The bar's own keys, with the focus: End is the end, not Finish.
+      await page.focus('#timeline');
+      await page.keyboard.press('End');
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      assert.equal((await bar()).value, end);
+      await page.keyboard.press('ArrowLeft');
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      assert.equal((await bar()).value, end - 150000);
+      // Screen readers hear time and chapter, not a count of operations.
+      assert.match(await page.evaluate(() => document.getElementById('timeline').getAttribute('aria-valuetext')),
+        /^第 \d+ 秒，共 \d+ 秒，外射阳光$/);
+      // The hover preview: the picture at the moment under the pointer.
+      const seek = place.seek;
+      await page.mouse.move(seek.left + seek.width / 4, seek.top + seek.height / 2);
+      await page.waitForFunction(() => !document.getElementById('preview').hidden);
+      assert.match(await page.evaluate(() => document.querySelector('#preview span').textContent), /^0:0\d  模拟手工画图$/);
       await page.keyboard.press('Home');
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       assert.equal((await bar()).value, 0);
       await page.keyboard.press('p');
       await untilIdle(page);
@@ -1021,6 +1056,49 @@ describe('the timeline', () => {
       await page.close();
     });
   }
+
+  test('the player\'s controls show and say what the desktop\'s show', async () => {
+    // The desktop window's test reads the same table.
+    const steps = readFileSync(join(root, 'tests/player_steps.tsv'), 'utf8')
+      .split('\n')
+      .filter((line) => line && !line.startsWith('#'))
+      .map((line) => line.split('\t'));
+    assert.ok(steps.length >= 10);
+    const { page, problems } = await openPage(browser, server);
+    for (const [kind, what, time, spoken, play, waits] of steps) {
+      const shift = what.startsWith('Shift+');
+      const key = what.replace('Shift+', '').replace(/^(Left|Right)$/, 'Arrow$1');
+      if (kind === 'click') {
+        await page.click(`#${what}`);
+      } else {
+        if (shift) {
+          await page.keyboard.down('Shift');
+        }
+        await page.keyboard.press(key.length === 1 ? key.toLowerCase() : key);
+        if (shift) {
+          await page.keyboard.up('Shift');
+        }
+      }
+      await page.keyboard.press('t'); // kept in view, whatever the step
+      const shows = await page.evaluate(() => ({
+        time: document.getElementById('time').textContent,
+        spoken: document.getElementById('timeline').getAttribute('aria-valuetext'),
+        play: document.getElementById('play').getAttribute('aria-label'),
+        waits: document.getElementById('play').classList.contains('waits'),
+      }));
+      if (time !== '-') {
+        assert.equal(shows.time, time, `${kind} ${what}`);
+      }
+      if (spoken !== '-') {
+        assert.equal(shows.spoken, spoken, `${kind} ${what}`);
+      }
+      assert.equal(shows.play, play, `${kind} ${what}`);
+      assert.equal(shows.waits, waits === 'yes', `${kind} ${what}`);
+      await page.keyboard.press('t');
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
 
   test('Ctrl+Shift+S records the timeline: the file handdraw --record writes, byte for byte', async () => {
     const { page, problems, requests } = await openPage(browser, testServer);
@@ -1125,7 +1203,7 @@ describe('the timeline', () => {
     await new Promise((done) => setTimeout(done, 300));
     const after = await page.evaluate(() => Module._hd_figure_operations());
     assert.ok(after - drawn < 50000, 'the picture stays as it is');
-    assert.equal(await page.evaluate(() => page.state === page.states.busy), true, 'the sun waits, paused');
+    assert.equal(await page.evaluate(() => page.state === page.states.paused), true, 'the sun waits, paused');
     // A kiosk comes back: five idle seconds after the click, the next run
     // clears and draws the scanning sun.
     await page.waitForFunction(() => Module._hd_figures_shown_count() === 1

@@ -307,7 +307,7 @@ export function difference(a, b) {
 // its taps), probed every quarter pixel, so each edge is found to within it.
 export function tapTargets(page) {
   return page.evaluate(() =>
-    [...document.querySelectorAll('#stage button')].map((button) => {
+    [...document.querySelectorAll('#stage > button')].map((button) => {
       const r = button.getBoundingClientRect();
       const cx = r.left + r.width / 2;
       const cy = r.top + r.height / 2;

@@ -1,7 +1,8 @@
 // A screenshot of the web edition with a figure finished, for the README,
 // on a screen of 800x600 unless told (a phone: 844x390@3); or, for
-// "timeline", the scanning and radiating suns drawn, the timeline bar shown
-// and the pen sent back four seconds into the sweep; or, for "recording",
+// "timeline", the scanning and radiating suns drawn, the player's controls
+// shown, the pen sent back four seconds into the sweep and the pointer over
+// the bar, previewing a moment; or, for "recording",
 // the animation the page saves (Ctrl+Shift+S) of the sketch and the
 // radiating sun, as OUTPUT.webp.
 // usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|recording] [WIDTHxHEIGHT@RATIO]
@@ -54,9 +55,18 @@ try {
     await page.evaluate(() => Module._hd_set_pace(0));
     await pressAndFinish(page, 'CmdSmyg');
     await pressAndFinish(page, 'CmdWsyg');
+    await page.evaluate(() => Module._hd_set_pace(150000)); // the described pace: no speed shown
     for (const key of ['t', 'Home', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight']) {
       await page.keyboard.press(key);
     }
+    // The pointer over the bar a third of the way in: the preview of that
+    // moment.
+    const bar = await page.evaluate(() => {
+      const { left, top, width, height } = document.getElementById('timeline').getBoundingClientRect();
+      return { left, top, width, height };
+    });
+    await page.mouse.move(bar.left + bar.width / 3, bar.top + bar.height / 2);
+    await page.waitForFunction(() => !document.getElementById('preview').hidden);
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     await page.screenshot({ path: output });
   } else if (button) {

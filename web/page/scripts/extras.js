@@ -147,7 +147,13 @@ function runExtra(extra) {
       pageRuns[extra.name]();
     }
   } else if (page.ready && !page.ended) {
+    if (extra.showsPlayer) {
+      player.used = true;
+    }
     apply(Module._hd_run(extra.index));
+    if (extra.showsPlayer) {
+      pointerMoved();
+    }
   }
 }
 

@@ -155,8 +155,7 @@ function frame() {
 // would be left on the old memory: every view is taken after the call.
 function apply(answer) {
   const [state, nextFrameMs, stateChanged, x, y, width, height, pixels, said, shows,
-    inputUsed] = new Int32Array(Module.HEAP32.buffer, answer, 11);
-  const [shown, drawn] = new Float64Array(Module.HEAPU8.buffer, answer + 48, 2);
+    inputUsed, playerFlags] = new Int32Array(Module.HEAP32.buffer, answer, 12);
   if (width > 0 && height > 0) {
     const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
     page.context.putImageData(new ImageData(bytes, width, height), x, y);
@@ -172,7 +171,7 @@ function apply(answer) {
   page.state = state;
   page.framesNeeded = nextFrameMs === 0;
   page.inputUsed = inputUsed === 1;
-  followTimeline(shown, drawn);
+  followPlayer((playerFlags & 1) !== 0, (playerFlags & 2) !== 0);
   // Idle in the loop: one timer to its next figure, no frames meanwhile.
   clearTimeout(page.wakeTimer);
   if (nextFrameMs > 0) {

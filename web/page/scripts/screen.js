@@ -16,7 +16,7 @@ function wireWindow(layout) {
     document.getElementById('ground').after(tap);
   }
   // In their tab order, as the page has them.
-  page.buttons = [...document.querySelectorAll('#stage button')];
+  page.buttons = [...document.querySelectorAll('#stage > button')];
   fitToScreen();
   // While a window is being resized the stage is only scaled; the layer
   // takes its new resolution once the size settles, so that it is not

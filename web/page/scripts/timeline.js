@@ -1,87 +1,215 @@
-// The timeline in the page: the slim bar in the ☰ bar that scrubs it, and
-// the loop's clicks and keys. The program keeps the timeline; the page
-// shows where it is and hands it where the viewer points.
+// The player's controls in the page, over the bottom of the photograph as
+// the desktop window's are: play/pause, the time and the pen's speed, the
+// seek bar with the figures as chapters, and a preview of the moment under
+// the pointer. What they show and say is the program's PlayerView, the
+// same the desktop shows; the page only lays it out. Also the loop's
+// clicks and keys.
 
-// The bar: hidden unless asked for (T, the menu), as the window is
-// described without it; in full screen it shows while the pointer moves.
-let timelineAsked = false;
-let pointerMovedTimer = null;
-let seekPending = null; // the moment a drag reached, sought once a frame
-
-function timelineBar() {
-  return document.getElementById('timeline');
-}
+const player = {
+  kept: false, // T: the controls stay
+  used: false, // a timeline command was used: they show on pointer moves
+  paused: false, // the pen is paused (the program's answer)
+  waits: false, // a command waits for play (the program's answer)
+  movedTimer: null, // the controls show while this runs
+  seekPending: null, // the moment a drag reached, sought once a frame
+  previewPending: null, // the moment under the pointer, previewed once a frame
+  chapters: '', // the chapters the ticks were drawn for
+  view: null, // the program's PlayerView at the last look
+};
 
 function toggleTimelineBar() {
-  timelineAsked = !timelineAsked;
-  placeTimelineBar();
+  player.kept = !player.kept;
+  player.used = true;
+  placePlayer();
 }
 
-function placeTimelineBar() {
-  const bar = timelineBar();
-  bar.hidden = !(timelineAsked || (document.fullscreenElement && pointerMovedTimer !== null));
-  if (!bar.hidden) {
-    drawFigureStarts();
+function pointerMoved() {
+  clearTimeout(player.movedTimer);
+  player.movedTimer = setTimeout(() => {
+    player.movedTimer = null;
+    placePlayer();
+  }, 3000);
+  placePlayer();
+}
+
+// What the program answered of the player: whether the pen is paused and
+// a command waits for it.
+function followPlayer(paused, waits) {
+  player.paused = paused;
+  if (waits) {
+    player.used = true; // what was pressed waits for play: show it
+  }
+  player.waits = waits;
+  placePlayer();
+}
+
+function placePlayer() {
+  const element = document.getElementById('player');
+  const moved = player.movedTimer !== null;
+  const shown = page.ready && !page.ended &&
+    (player.kept || (player.used && (moved || player.paused)) ||
+     (Boolean(document.fullscreenElement) && moved));
+  if (element.hidden === shown) {
+    element.hidden = !shown;
+  }
+  if (shown) {
+    showView(JSON.parse(Module.UTF8ToString(Module._hd_player())));
+  } else {
+    document.getElementById('preview').hidden = true;
   }
 }
 
-// What the program answered of the timeline: the moment shown and its end,
-// in operations since the last clear.
-function followTimeline(shown, end) {
-  const bar = timelineBar();
-  if (Number(bar.max) !== end) {
-    bar.max = String(end);
-    drawFigureStarts();
+// Lays the program's PlayerView out.
+function showView(view) {
+  player.view = view;
+  const play = document.getElementById('play');
+  play.classList.toggle('paused', view.paused);
+  play.classList.toggle('waits', view.waits);
+  play.setAttribute('aria-label', view.playLabel);
+  play.title = `${view.playLabel} (P)`;
+  const time = view.speed ? `${view.time}  ${view.speed}` : view.time;
+  const shown = document.getElementById('time');
+  if (shown.textContent !== time) {
+    shown.textContent = time;
   }
-  if (seekPending === null) {
-    bar.value = String(shown);
+  const bar = document.getElementById('timeline');
+  bar.max = String(view.end);
+  if (player.seekPending === null) {
+    bar.value = String(view.shown);
+  }
+  bar.setAttribute('aria-valuetext', view.spoken);
+  const chapters = JSON.stringify([view.end, view.chapters]);
+  if (chapters !== player.chapters) {
+    player.chapters = chapters;
+    drawTicks(view);
   }
 }
 
-// Where each figure begins, as marks along the bar's track.
-function drawFigureStarts() {
-  const bar = timelineBar();
-  const end = Number(bar.max);
-  if (!page.ready || bar.hidden || end <= 0) {
-    bar.style.removeProperty('--starts');
+// A tick where each figure begins, over the bar's track, in the page's own
+// elements: a range input paints over its own background.
+function drawTicks(view) {
+  const ticks = document.getElementById('ticks');
+  ticks.replaceChildren();
+  for (const chapter of view.chapters) {
+    if (chapter.start > 0 && view.end > 0) {
+      const tick = document.createElement('span');
+      tick.className = 'tick';
+      tick.style.left = `${(chapter.start / view.end) * 100}%`;
+      ticks.append(tick);
+    }
+  }
+}
+
+// The moment under a point of the bar.
+function momentAt(clientX) {
+  const bar = document.getElementById('timeline');
+  const box = bar.getBoundingClientRect();
+  const at = Math.min(Math.max((clientX - box.left) / box.width, 0), 1);
+  return Math.round(at * Number(bar.max));
+}
+
+// The picture at a moment, small, above the bar, with its time and chapter.
+function preview(moment, clientX) {
+  const view = player.view;
+  const card = document.getElementById('preview');
+  if (!view || view.end <= 0) {
+    card.hidden = true;
     return;
   }
-  const marks = [];
-  for (let i = 1; i < Module._hd_figure_start_count(); i += 1) {
-    const at = (Module._hd_figure_start(i) / end) * 100;
-    marks.push(`transparent calc(${at}% - 1px), #ff0 calc(${at}% - 1px), #ff0 ${at}%, transparent ${at}%`);
+  const width = Module._hd_layer_width();
+  const height = Module._hd_layer_height();
+  const pixels = Module._hd_preview(moment);
+  const layer = new ImageData(
+    new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4).slice(), width, height);
+  const scratch = preview.scratch ?? (preview.scratch = document.createElement('canvas'));
+  scratch.width = width;
+  scratch.height = height;
+  scratch.getContext('2d').putImageData(layer, 0, 0);
+  // The photograph's part of the ground and of the layer, both in device
+  // pixels, shrunk to the card.
+  const canvas = card.querySelector('canvas');
+  const photo = document.getElementById('photo');
+  const context = canvas.getContext('2d');
+  const scale = width / page.layout.reach.width;
+  const [w, h] = [photo.naturalWidth * scale, photo.naturalHeight * scale];
+  context.drawImage(document.getElementById('ground'), 0, 0, w, h, 0, 0, canvas.width, canvas.height);
+  context.drawImage(scratch, 0, 0, w, h, 0, 0, canvas.width, canvas.height);
+  let name = '';
+  for (const chapter of view.chapters) {
+    if (chapter.start <= moment) {
+      name = chapter.name;
+    }
   }
-  bar.style.setProperty('--starts', marks.length ? `linear-gradient(to right, ${marks.join(', ')})` : 'none');
+  const seconds = Math.floor(moment / page.layout.opsPerSecond);
+  card.querySelector('span').textContent =
+    `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}  ${name}`;
+  card.hidden = false;
+  const stage = document.getElementById('player').getBoundingClientRect();
+  card.style.left = `${(clientX - stage.left) / page.scale - card.offsetWidth / 2}px`;
 }
 
 function wireTimeline() {
-  const bar = timelineBar();
+  const element = document.getElementById('player');
+  document.getElementById('stage').append(element);
+  const bar = document.getElementById('timeline');
   bar.setAttribute('aria-label', say('时间轴'));
+  document.getElementById('play').addEventListener('click', () => {
+    runExtra(extras.find((e) => e.name === 'pause'));
+  });
   // A drag's moves fold into one seek a display frame: the picture never
   // falls behind the pointer.
-  bar.addEventListener('input', () => {
-    const first = seekPending === null;
-    seekPending = Number(bar.value);
+  const seekSoon = (moment) => {
+    const first = player.seekPending === null;
+    player.seekPending = moment;
     if (first) {
       requestAnimationFrame(() => {
-        const moment = seekPending;
-        seekPending = null;
+        const target = player.seekPending;
+        player.seekPending = null;
         if (page.ready && !page.ended) {
-          apply(Module._hd_seek(moment));
+          apply(Module._hd_seek(target));
+        }
+      });
+    }
+  };
+  bar.addEventListener('input', () => seekSoon(Number(bar.value)));
+  // With the focus, the bar's keys are a second of media time, the start
+  // and the end; the window's keys do not see them.
+  bar.addEventListener('keydown', (event) => {
+    const second = page.layout.opsPerSecond;
+    const keys = {
+      ArrowLeft: () => Math.max(Number(bar.value) - second, 0),
+      ArrowRight: () => Math.min(Number(bar.value) + second, Number(bar.max)),
+      Home: () => 0,
+      End: () => Number(bar.max),
+    };
+    if (keys[event.key] && !event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      event.stopPropagation();
+      seekSoon(keys[event.key]());
+    }
+  });
+  const seek = document.getElementById('seek');
+  seek.addEventListener('pointermove', (event) => {
+    const first = player.previewPending === null;
+    player.previewPending = event.clientX;
+    if (first) {
+      requestAnimationFrame(() => {
+        const x = player.previewPending;
+        player.previewPending = null;
+        if (page.ready && !page.ended && x !== null) {
+          preview(momentAt(x), x);
         }
       });
     }
   });
+  seek.addEventListener('pointerleave', () => {
+    player.previewPending = null;
+    document.getElementById('preview').hidden = true;
+  });
   document.addEventListener('pointermove', () => {
-    if (!document.fullscreenElement) {
-      return;
+    if (document.fullscreenElement || player.used) {
+      pointerMoved();
     }
-    clearTimeout(pointerMovedTimer);
-    pointerMovedTimer = setTimeout(() => {
-      pointerMovedTimer = null;
-      placeTimelineBar();
-    }, 3000);
-    placeTimelineBar();
   });
   // A click or a key ends a run of the loop, and that is all it does.
   const endsLoop = (event) => {

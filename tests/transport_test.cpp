@@ -1,0 +1,238 @@
+// The transport on its own, with a producer of the test's: a small raster,
+// figures of numbered points, a clock the test turns. The producer is asked
+// for new drawing only while the layer shows the end of the record, never
+// twice for the same operation; the pace, the pause and the steps change
+// only when each operation is drawn; the kept layers stay within their
+// bound; a layer that lost pixels mid-figure comes back exactly.
+
+#include "core/transport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/record.hpp"
+#include "surface/raster_surface.hpp"
+
+namespace handdraw {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = Transport::Clock;
+
+// The point an operation draws: its number decides where and in what
+// colour, so that two pictures agree only where the same operations were
+// drawn in the same order.
+DrawOp pointNumber(std::int64_t n) {
+  return op::PSet(static_cast<double>(n % 61) * 15.0 + 7.0,
+                  static_cast<double>((n / 61) % 47) * 15.0 + 7.0,
+                  QBColor(static_cast<std::int16_t>(n % 15 + 1)));
+}
+
+// Figures of `length` numbered points each, one after another; it checks
+// that it is asked only when the transport's layer shows the end.
+class FakeProducer final : public Producer {
+ public:
+  FakeProducer(Surface& surface, Record& record, const Transport*& transport)
+      : surface_(surface), record_(record), transport_(transport) {}
+
+  void add(std::int64_t length) { waiting_.push_back(length); }
+
+  bool startWaiting() override {
+    if (left_ == 0 && !waiting_.empty()) {
+      left_ = waiting_.front();
+      waiting_.pop_front();
+      record_.beginFigure(FigureId::Sketch);
+    }
+    return left_ > 0;
+  }
+  std::int64_t produce(std::int64_t operations) override {
+    if (transport_ != nullptr && transport_->behind()) {
+      askedBehind = true;
+    }
+    std::int64_t ran = 0;
+    while (ran < operations && left_ > 0) {
+      const DrawOp o = pointNumber(made++);
+      record_.append(o);
+      apply(surface_, o);
+      ++ran;
+      if (--left_ == 0) {
+        record_.endFigure();
+      }
+    }
+    return ran;
+  }
+  [[nodiscard]] bool drawing() const override { return left_ > 0; }
+  [[nodiscard]] bool busy() const override { return left_ > 0 || !waiting_.empty(); }
+
+  std::int64_t made = 0;  // operations produced, all told
+  bool askedBehind = false;
+
+ private:
+  Surface& surface_;
+  Record& record_;
+  const Transport*& transport_;
+  std::deque<std::int64_t> waiting_;
+  std::int64_t left_ = 0;
+};
+
+// The reference: the first `moment` numbered points on a fresh raster.
+std::unique_ptr<RasterSurface> fromScratch(std::int64_t moment, std::int32_t width,
+                                           std::int32_t height) {
+  auto layer = std::make_unique<RasterSurface>(width, height);
+  for (std::int64_t n = 0; n < moment; ++n) {
+    apply(*layer, pointNumber(n));
+  }
+  return layer;
+}
+
+bool samePixels(const RasterSurface& a, const std::unique_ptr<RasterSurface>& reference) {
+  const RasterSurface& b = *reference;
+  return a.width() == b.width() && a.height() == b.height() &&
+         std::memcmp(
+             a.bits(), b.bits(),
+             static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height()) * 4) == 0;
+}
+
+struct Rig {
+  RasterSurface layer{64, 48};
+  Record record;
+  const Transport* watched = nullptr;
+  FakeProducer producer{layer, record, watched};
+  Transport transport{record, layer, layer, producer};
+  Clock::time_point now = Clock::time_point{} + 1h;
+  Rig() { watched = &transport; }
+};
+
+// Whatever the viewer does (paces, pauses, steps, seeks back), every
+// operation is produced once, the producer is asked only at the end, and
+// every moment shown is the picture drawn from scratch up to it.
+TEST(Transport, TheProducerIsAskedOnlyAtTheEndAndEachOperationOnce) {
+  std::mt19937 rng(20261214);
+  Rig rig;
+  const std::int64_t figures[] = {3000, 1, 250000, 77, 40000};
+  std::int64_t total = 0;
+  for (const std::int64_t length : figures) {
+    rig.producer.add(length);
+    total += length;
+  }
+  rig.transport.setOpsPerSecond(150000, rig.now);
+  rig.transport.startWaiting(rig.now);
+  int frames = 0;
+  for (; (rig.transport.hasWork()) && frames < 100000; ++frames) {
+    switch (rng() % 30) {
+      case 0:
+        rig.transport.setOpsPerSecond(static_cast<std::int64_t>(18750) << (rng() % 7), rig.now);
+        break;
+      case 1:
+        rig.transport.setPaused(!rig.transport.paused(), rig.now);
+        break;
+      case 2:
+        rig.transport.advance(1 + rng() % 5000, rig.now);
+        break;
+      case 3:
+        rig.transport.seek(static_cast<std::int64_t>(rng() % (rig.transport.end() + 1)), rig.now);
+        break;
+      default:
+        break;
+    }
+    if (rig.transport.paused() && rng() % 10 == 0) {
+      rig.transport.setPaused(false, rig.now);
+    }
+    rig.now += 16ms;
+    rig.transport.play(rig.now);
+    if (frames % 97 == 0) {
+      ASSERT_TRUE(samePixels(rig.layer, fromScratch(rig.transport.shown(), 64, 48)))
+          << "frame " << frames << ", moment " << rig.transport.shown();
+    }
+  }
+  EXPECT_FALSE(rig.producer.askedBehind);
+  EXPECT_EQ(rig.producer.made, total);
+  EXPECT_EQ(rig.transport.end(), total);
+  EXPECT_EQ(rig.transport.shown(), total);
+  EXPECT_EQ(rig.record.chapters().size(), std::size(figures));
+  EXPECT_TRUE(samePixels(rig.layer, fromScratch(total, 64, 48)));
+}
+
+// At the pace, through a pause and a step: exactly what the clock makes
+// due, with no jump where the record ends and the producer takes over.
+TEST(Transport, ThePaceCarriesOnFromTheRecordIntoTheProducer) {
+  Rig rig;
+  rig.producer.add(100000);
+  rig.transport.setOpsPerSecond(150000, rig.now);
+  rig.transport.startWaiting(rig.now);
+  rig.now += 100ms;
+  rig.transport.play(rig.now);
+  EXPECT_EQ(rig.transport.shown(), 15000);
+  rig.transport.seek(5000, rig.now);  // paused
+  rig.now += 1s;
+  rig.transport.play(rig.now);
+  EXPECT_EQ(rig.transport.shown(), 5000);
+  EXPECT_EQ(rig.transport.advance(2500, rig.now), 2500);  // a step
+  EXPECT_EQ(rig.transport.shown(), 7500);
+  rig.transport.setPaused(false, rig.now);
+  rig.now += 50ms;  // 7500 more: to the record's end, then 0 new
+  rig.transport.play(rig.now);
+  EXPECT_EQ(rig.transport.shown(), 15000);
+  EXPECT_EQ(rig.producer.made, 15000);
+  rig.transport.setOpsPerSecond(300000, rig.now);
+  rig.now += 50ms;  // 15000 new at twice the pace
+  rig.transport.play(rig.now);
+  EXPECT_EQ(rig.transport.shown(), 30000);
+  EXPECT_EQ(rig.producer.made, 30000);
+  EXPECT_FALSE(rig.producer.askedBehind);
+}
+
+// Pixels lost mid-figure: the figure goes on drawing where it is (what was
+// lost stays lost, as on the screen), and a seek brings all of it back.
+TEST(Transport, ALayerLostMidFigureComesBackExactlyOnASeek) {
+  Rig rig;
+  rig.producer.add(200000);
+  rig.transport.setOpsPerSecond(0, rig.now);
+  rig.transport.startWaiting(rig.now);
+  rig.transport.advance(70000, rig.now);
+  rig.layer.erase({0, 0, 64, 48});
+  rig.transport.layerChanged();
+  rig.transport.advance(1000, rig.now);  // fewer points than places
+  EXPECT_FALSE(samePixels(rig.layer, fromScratch(71000, 64, 48)));
+  rig.transport.seek(71000, rig.now);
+  EXPECT_TRUE(samePixels(rig.layer, fromScratch(71000, 64, 48)));
+  rig.transport.seek(12345, rig.now);
+  EXPECT_TRUE(samePixels(rig.layer, fromScratch(12345, 64, 48)));
+  // A preview of any moment leaves the layer as it is.
+  const auto preview = rig.transport.pictureAt(65536 + 3);
+  EXPECT_TRUE(samePixels(*preview, fromScratch(65536 + 3, 64, 48)));
+  EXPECT_TRUE(samePixels(rig.layer, fromScratch(12345, 64, 48)));
+}
+
+// Kept layers outgrow their bound on a long record of scattered points: the
+// spacing widens, the bytes stay bounded, and every moment stays exact.
+TEST(Transport, KeptLayersAreThinnedWithinTheirBound) {
+  struct Big {
+    RasterSurface layer{400, 300};
+    Record record;
+    const Transport* watched = nullptr;
+    FakeProducer producer{layer, record, watched};
+    Transport transport{record, layer, layer, producer};
+  } rig;
+  rig.producer.add(3'000'000);
+  rig.transport.setOpsPerSecond(0, {});
+  rig.transport.startWaiting({});
+  rig.transport.play({});
+  ASSERT_EQ(rig.transport.end(), 3'000'000);
+  EXPECT_LE(rig.transport.bytes() - rig.record.bytes(),
+            Transport::kKeptBytes + (std::size_t{1} << 20));
+  for (const std::int64_t moment : {std::int64_t{2'999'999}, std::int64_t{1'234'567}}) {
+    rig.transport.seek(moment, {});
+    EXPECT_TRUE(samePixels(rig.layer, fromScratch(moment, 400, 300))) << moment;
+  }
+}
+
+}  // namespace
+}  // namespace handdraw
