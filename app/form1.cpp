@@ -84,6 +84,7 @@ Form1::Form1(Session::Options options, QWidget* parent)
        .bar = {.seek = [this](std::int64_t moment) { follow(session_.seek(moment)); },
                .preview = [this](std::int64_t moment) { return previewAt(moment); }}},
       session_.words());
+  player_->follow(PlayerView(session_));
   player_->hide();
   pointerMoved_.setSingleShot(true);
   pointerMoved_.setInterval(3000);

@@ -59,7 +59,9 @@ def accessible_app(pid):
 
 
 def buttons(node, found):
-    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+    # The buttons a reader can reach: the player's, hidden until used, not.
+    if (node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+            and node.getState().contains(pyatspi.STATE_SHOWING)):
         found[node.name] = node
     for i in range(node.childCount):
         buttons(node.getChildAtIndex(i), found)

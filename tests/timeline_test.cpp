@@ -182,7 +182,7 @@ TEST(Timeline, SeeksAfterAResizeStayQuickAndExact) {
   for (const FigureId id : figures) {
     runner.submit(commandDrawing(id));
   }
-  for (int frame = 0; frame < 10 && transport.playing() | runner.busy(); ++frame) {
+  for (int frame = 0; frame < 10 && (transport.playing() || runner.busy()); ++frame) {
     transport.startWaiting({});
     transport.play({});
   }

@@ -43,11 +43,17 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev/null
 keep keys
 xdotool key Return
-# The timeline bar (T), the pen sent back four seconds into the sweep.
+# The player's controls (T), the pen sent back four seconds into the
+# sweep, the pointer over the bar a third of the way in: its preview.
 click CmdWsyg; sleep 3
 xdotool key --window "$win" t Home Right Right Right Right
-sleep 0.3
-shot; keep timeline
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $((X + 330)) $((Y + 405))
+sleep 0.6
+# The preview is a window of its own, over the window: taken from the screen.
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev/null
+keep timeline
+xdotool mousemove $((X + 900)) $((Y + 700))
 sleep 0.3
 click CmdExit
 wait_exit 10
