@@ -1,27 +1,15 @@
 #include "core/record.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 namespace handdraw {
 
-void Record::beginFigure(FigureId id) { chapters_.push_back({id, end(), end()}); }
-
-void Record::append(const DrawOp& o) {
-  Chapter& chapter = chapters_.back();
-  OpStream& stream = streams_[chapter.figure];
-  const std::int64_t index = chapter.end - chapter.start;
-  if (stream.size() == index) {
-    stream.append(o);
-  } else {
-    // Drawn before: the figure must make what it made then, or the
-    // record would show another drawing than the one on the screen.
-    assert(stream.at(index) == o);
-  }
-  ++chapter.end;
+void Record::beginFigure(FigureId id) {
+  chapters_.push_back({id, end(), end()});
+  stream_ = &streams_[id];  // a map's elements stay where they are
 }
 
 void Record::endFigure() {

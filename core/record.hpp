@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -30,8 +31,30 @@ class Record {
 
   // A figure begins at the end: the operations appended next are its own.
   void beginFigure(FigureId id);
-  // The figure under way makes its next operation.
-  void append(const DrawOp& o);
+  // The figure under way makes its next operation. (Inline: it runs once
+  // for every point drawn.)
+  void append(const DrawOp& o) {
+    Chapter& chapter = chapters_.back();
+    const std::int64_t index = chapter.end - chapter.start;
+    if (stream_->size() == index) {
+      stream_->append(o);
+    } else {
+      // Drawn before: the figure must make what it made then, or the
+      // record would show another drawing than the one on the screen.
+      assert(stream_->at(index) == o);
+    }
+    ++chapter.end;
+  }
+  // The same for a point of absolute colour, nearly all a figure makes.
+  void appendPoint(float x, float y, Colour colour) {
+    Chapter& chapter = chapters_.back();
+    if (stream_->size() == chapter.end - chapter.start) {
+      stream_->appendPoint(x, y, colour);
+    } else {
+      assert(stream_->at(chapter.end - chapter.start) == op::PSet(x, y, colour));
+    }
+    ++chapter.end;
+  }
   // The figure under way has ended: its operations give back the room
   // they had to grow in.
   void endFigure();
@@ -68,6 +91,7 @@ class Record {
  private:
   std::vector<Chapter> chapters_;
   std::map<FigureId, OpStream> streams_;
+  OpStream* stream_ = nullptr;  // the figure under way's
   std::uint64_t clears_ = 0;
 };
 
