@@ -54,10 +54,7 @@ QRect toLogical(const PixelRect& r, double ratio) {
 }  // namespace
 
 Form1::Form1(Session::Options options, QWidget* parent)
-    : QWidget(parent),
-      session_(std::move(options)),
-      photo_(QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32)),
-      photoShown_(photo_) {
+    : QWidget(parent), session_(std::move(options)), still_(std::make_unique<StillPicture>(1.0)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qstr(ui::kCaption));
   // Every size of the icon there is, so that docks and task switchers need
@@ -271,21 +268,7 @@ void Form1::run(ui::Extra extra) {
   follow(session_.run(extra));
 }
 
-QImage Form1::picture() {
-  const double ratio = session_.layer().ratio();
-  const LayerSize reach = reachAt(ratio);
-  QImage image(reach.width, reach.height, QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  const QRect area(0, 0, ui::px(static_cast<int>(kReachWidthTwips)),
-                   ui::px(static_cast<int>(kReachHeightTwips)));
-  // The window's own painting, then the labels over it; not the buttons.
-  render(&image, {}, area, QWidget::DrawWindowBackground);
-  for (CaptionLabel* label : findChildren<CaptionLabel*>(Qt::FindDirectChildrenOnly)) {
-    label->render(&image, label->pos(), {}, QWidget::DrawWindowBackground);
-  }
-  image.setDevicePixelRatio(1.0);
-  return image;
-}
+QImage Form1::picture() const { return still_->with(session_.layer()); }
 
 void Form1::tellAssistiveTools(std::string_view news) {
   // The toolkit has no announcements: the window's description carries the
@@ -306,11 +289,7 @@ void Form1::fitLayer() {
       session_.fitWindow(static_cast<std::int32_t>(std::ceil(width() * ratio)),
                          static_cast<std::int32_t>(std::ceil(height() * ratio)), ratio);
   if (rescaled) {
-    photoShown_ = ratio == 1.0
-                      ? photo_
-                      : photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
-                                      static_cast<int>(std::lround(photo_.height() * ratio)),
-                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    still_ = std::make_unique<StillPicture>(ratio);
     update();
   }
   follow(change);
@@ -322,7 +301,8 @@ void Form1::placePlayer() {
       playerKept_ || (playerUsed_ && (moved || session_.paused())) || (isFullScreen() && moved);
   if (shown) {
     // Over the bottom of the photograph, as wide as it is.
-    const QSize picture = photo_.size().boundedTo(size());
+    const QSize picture =
+        (QSizeF(still_->photo().size()) / still_->ratio()).toSize().boundedTo(size());
     player_->setGeometry(0, picture.height() - PlayerControls::kHeightPixels, picture.width(),
                          PlayerControls::kHeightPixels);
     player_->follow(PlayerView(session_));
@@ -335,23 +315,12 @@ void Form1::placePlayer() {
 }
 
 QImage Form1::previewAt(std::int64_t moment) const {
-  const auto layer = session_.transport().pictureAt(moment);
-  const double ratio = layer->ratio();
-  QImage picture(layer->width(), layer->height(), QImage::Format_RGB32);
-  picture.fill(toQColor(ui::kBackColour));
-  QPainter painter(&picture);
-  painter.drawImage(0, 0, photoShown_);
-  painter.drawImage(
-      0, 0,
-      QImage(reinterpret_cast<const uchar*>(layer->bits()), layer->width(), layer->height(),
-             static_cast<qsizetype>(layer->width()) * 4, QImage::Format_ARGB32_Premultiplied));
-  painter.end();
-  // The photograph's part, a fifth of its width.
-  const QImage shown = picture.copy(0, 0, std::min(picture.width(), photoShown_.width()),
-                                    std::min(picture.height(), photoShown_.height()));
-  QImage small =
-      shown.scaledToWidth(static_cast<int>(std::lround(160 * ratio)), Qt::SmoothTransformation);
-  small.setDevicePixelRatio(ratio);
+  const QImage picture = still_->with(*session_.transport().pictureAt(moment));
+  // The photograph's part, 160 pixels wide.
+  const QImage photo = picture.copy(QRect(QPoint(0, 0), still_->photo().size()));
+  QImage small = photo.scaledToWidth(static_cast<int>(std::lround(160 * still_->ratio())),
+                                     Qt::SmoothTransformation);
+  small.setDevicePixelRatio(still_->ratio());
   return small;
 }
 
@@ -415,10 +384,8 @@ void Form1::paintEvent(QPaintEvent* event) {
   // The photograph at its natural size at the origin: clipped, never
   // stretched (at a device pixel ratio above 1, its pixels are interpolated,
   // not repeated).
-  copy(photoShown_);
-  // The drawing layer seen as an image, without copying it.
-  copy(QImage(reinterpret_cast<const uchar*>(layer.bits()), layer.width(), layer.height(),
-              static_cast<qsizetype>(layer.width()) * 4, QImage::Format_ARGB32_Premultiplied));
+  copy(still_->photo());
+  copy(imageOf(layer));
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "shell/frame_driver.hpp"
+#include "shell/still_picture.hpp"
 
 class QPaintEvent;
 
@@ -52,7 +53,7 @@ class Form1 : public QWidget {
   // The picture as the window shows it at this moment, without the buttons:
   // the ground, the photograph, the labels and the drawings, over the
   // figures' whole reach at the drawing layer's device resolution.
-  [[nodiscard]] QImage picture();
+  [[nodiscard]] QImage picture() const;
 
  Q_SIGNALS:
   // The program went from busy to idle: what was asked of it is drawn.
@@ -93,8 +94,7 @@ class Form1 : public QWidget {
   void reportError();
 
   Session session_;
-  QImage photo_;       // at its natural size
-  QImage photoShown_;  // in device pixels, smoothly scaled
+  std::unique_ptr<StillPicture> still_;  // at the layer's ratio
   FrameDriver frames_{[this] { frame(); }};
   PlayerControls* player_ = nullptr;
   bool playerKept_ = false;  // T: the controls stay

@@ -1,24 +1,21 @@
 #include "app/recording.hpp"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/form1.hpp"
 #include "core/file_writer.hpp"
 #include "recorder/animation_recorder.hpp"
+#include "shell/still_picture.hpp"
 
 namespace handdraw {
 
 QImage pictureWithoutDrawings(double& ratio) {
-  Form1 window;
-  // Drawn off screen, in the window's own painting, whatever the platform.
-  window.setAttribute(Qt::WA_DontShowOnScreen);
-  window.resize(820, 560);
-  window.show();
-  ratio = window.session().layer().ratio();
-  return window.picture().convertToFormat(QImage::Format_ARGB32);
+  // At the ratio a window of the program would have on this screen.
+  ratio = qGuiApp->devicePixelRatio();
+  return StillPicture(ratio).ground().convertToFormat(QImage::Format_ARGB32);
 }
 
 std::string recordFigures(const std::vector<FigureId>& figures, const std::string& file,

@@ -20,9 +20,9 @@ namespace handdraw {
 // `file` is written as FileWriter writes, or "-" is standard output.
 // Needs a QApplication; draws no window on any display. Returns what went
 // wrong, or nothing.
-// The window's picture (Form1::picture) with nothing drawn, as opaque
-// ARGB32, at the device pixel ratio it is drawn at: what a recording's
-// frames are drawn over.
+// The still picture (see StillPicture), as opaque ARGB32, at the device
+// pixel ratio a window of the program has on this screen: what a
+// recording's frames are drawn over.
 QImage pictureWithoutDrawings(double& ratio);
 
 std::string recordFigures(const std::vector<FigureId>& figures, const std::string& file,

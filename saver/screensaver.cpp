@@ -41,9 +41,7 @@ std::optional<std::uint32_t> Screensaver::targetWindow(std::optional<std::uint32
 }
 
 Screensaver::Screensaver(std::uint32_t window, Language language)
-    : session_(Session::Options{.language = language}),
-      photo_(QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32)),
-      window_(window) {}
+    : session_(Session::Options{.language = language}), window_(window) {}
 
 Screensaver::~Screensaver() {
   QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -135,9 +133,9 @@ void Screensaver::fit() {
   picture_ = QImage(session_.layer().width(), session_.layer().height(), QImage::Format_RGB32);
   origin_ = QPoint((windowSize_.width() - picture_.width()) / 2,
                    (windowSize_.height() - picture_.height()) / 2);
-  photoShown_ = photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
-                              static_cast<int>(std::lround(photo_.height() * ratio)),
-                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!still_ || still_->ratio() != ratio) {
+    still_ = std::make_unique<StillPicture>(ratio);
+  }
   // The drawings come back at the new size.
   follow(session_.showAgain());
   show(QRect(QPoint(0, 0), windowSize_));
@@ -181,14 +179,8 @@ void Screensaver::show(const QRect& part) {
 void Screensaver::compose(const QRect& part) {
   QPainter painter(&picture_);
   painter.setClipRect(part);
-  painter.fillRect(
-      part, QColor(redOf(ui::kBackColour), greenOf(ui::kBackColour), blueOf(ui::kBackColour)));
-  painter.drawImage(0, 0, photoShown_);
-  const RasterSurface& layer = session_.layer();
-  painter.drawImage(
-      0, 0,
-      QImage(reinterpret_cast<const uchar*>(layer.bits()), layer.width(), layer.height(),
-             static_cast<qsizetype>(layer.width()) * 4, QImage::Format_ARGB32_Premultiplied));
+  painter.drawImage(part.topLeft(), still_->ground(), part);
+  painter.drawImage(0, 0, imageOf(session_.layer()));
 }
 
 void Screensaver::putImage(const QRect& part) {

@@ -7,12 +7,14 @@
 #include <QObject>
 #include <QRect>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/session.hpp"
 #include "shell/frame_driver.hpp"
+#include "shell/still_picture.hpp"
 
 namespace handdraw {
 
@@ -67,11 +69,10 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   void putImage(const QRect& part);
 
   Session session_;
-  QImage photo_;
-  QImage photoShown_;
-  QImage picture_;    // the fitted picture, as it is shown
-  QPoint origin_;     // where the picture's top-left lies in the window
-  QSize windowSize_;  // the window's, in device pixels
+  std::unique_ptr<StillPicture> still_;  // at the fitted ratio
+  QImage picture_;                       // the fitted picture, as it is shown
+  QPoint origin_;                        // where the picture's top-left lies in the window
+  QSize windowSize_;                     // the window's, in device pixels
   FrameDriver frames_{[this] { frame(); }};
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t window_;
