@@ -114,31 +114,35 @@ void BM_SeekAfterResize(benchmark::State& state) {
   state.counters["timeline_MB"] = static_cast<double>(session.transport().bytes()) / (1 << 20);
 }
 // What keeping the timeline costs while drawing: the three figures drawn
-// at full speed straight onto a layer (/0), against the same through the
-// session, its record and its kept layers (/1).
-void BM_DrawThree(benchmark::State& state) {
-  const bool kept = state.range(0) != 0;
+// at full speed straight onto a layer, against the same through the
+// session, its record and its kept layers.
+void BM_DrawThreeRaw(benchmark::State& state) {
+  const LayerSize reach = reachAt(1.0);
   for (auto _ : state) {
-    if (kept) {
-      Session session(Session::Options{.opsPerSecond = 0});
-      session.fitWindow(820, 560, 1.0);
-      for (const Command command : {Command::Sketch, Command::Radiating, Command::Scanning}) {
-        session.press(command);
-        session.run(ui::Extra::Finish);
-      }
-      benchmark::DoNotOptimize(session.layer().bits());
-      state.counters["timeline_MB"] = static_cast<double>(session.transport().bytes()) / (1 << 20);
-    } else {
-      const LayerSize reach = reachAt(1.0);
-      RasterSurface layer(reach.width, reach.height, 1.0);
-      for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
-        makeFigure(id).run(layer);
-      }
-      benchmark::DoNotOptimize(layer.bits());
+    static_cast<void>(_);
+    RasterSurface layer(reach.width, reach.height, 1.0);
+    for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
+      makeFigure(id).run(layer);
     }
+    benchmark::DoNotOptimize(layer.bits());
   }
 }
-BENCHMARK(BM_DrawThree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawThreeRaw)->Unit(benchmark::kMillisecond);
+
+void BM_DrawThreeKept(benchmark::State& state) {
+  for (auto _ : state) {
+    static_cast<void>(_);
+    Session session(Session::Options{.opsPerSecond = 0});
+    session.fitWindow(820, 560, 1.0);
+    for (const Command command : {Command::Sketch, Command::Radiating, Command::Scanning}) {
+      session.press(command);
+      session.run(ui::Extra::Finish);
+    }
+    benchmark::DoNotOptimize(session.layer().bits());
+    state.counters["timeline_MB"] = static_cast<double>(session.transport().bytes()) / (1 << 20);
+  }
+}
+BENCHMARK(BM_DrawThreeKept)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SeekAfterResize)->Arg(30)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 

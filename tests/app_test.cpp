@@ -672,6 +672,36 @@ class WindowExtras : public ::testing::Test {
     QTest::keyClick(&window, static_cast<Qt::Key>(key), modifiers);
   }
   [[nodiscard]] std::int64_t ops() const { return window.session().figureOperations(); }
+  // The steps of a table both faces' tests read (tests/NAME): each row a
+  // click on a button or a key, as the toolkit names it, then the columns
+  // the check reads. Returns how many steps there were.
+  int takeSteps(const char* name, int columns,
+                const std::function<void(const QStringList&)>& check) {
+    QFile table(QStringLiteral(HANDDRAW_TESTS_DIR "/") + QString::fromLatin1(name));
+    EXPECT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text)) << name;
+    int steps = 0;
+    while (!table.atEnd()) {
+      const QString line = QString::fromUtf8(table.readLine()).trimmed();
+      if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+        continue;
+      }
+      const QStringList step = line.split(QLatin1Char('\t'));
+      EXPECT_EQ(step.size(), columns) << line.toStdString();
+      if (step.size() != columns) {
+        continue;
+      }
+      SCOPED_TRACE(line.toStdString());
+      if (step[0] == QStringLiteral("click")) {
+        click(window, step[1].toLatin1().constData());
+      } else {
+        const QKeyCombination pressed = QKeySequence::fromString(step[1])[0];
+        key(pressed.key(), pressed.keyboardModifiers());
+      }
+      check(step);
+      ++steps;
+    }
+    return steps;
+  }
 
   Form1 window;
 };
@@ -736,27 +766,11 @@ TEST_F(WindowExtras, TheWindowTellsAssistiveToolsWhatHappensAndWhatItShows) {
 // The same steps say the same words in both faces: the page's test reads
 // the same table.
 TEST_F(WindowExtras, EachStepTellsScreenReadersTheWordsBothFacesSay) {
-  QFile table(QStringLiteral(HANDDRAW_TESTS_DIR "/spoken_words.tsv"));
-  ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
-  int steps = 0;
-  while (!table.atEnd()) {
-    const QString line = QString::fromUtf8(table.readLine()).trimmed();
-    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
-      continue;
-    }
-    const QStringList step = line.split(QLatin1Char('\t'));
-    ASSERT_EQ(step.size(), 3) << line.toStdString();
-    if (step[0] == QStringLiteral("click")) {
-      click(window, step[1].toLatin1().constData());
-    } else {
-      const QKeyCombination pressed = QKeySequence::fromString(step[1])[0];
-      key(pressed.key(), pressed.keyboardModifiers());
-    }
+  const int steps = takeSteps("spoken_words.tsv", 3, [&](const QStringList& step) {
     const QString described =
         QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description);
     EXPECT_TRUE(described.startsWith(step[2] + QStringLiteral("。"))) << described.toStdString();
-    ++steps;
-  }
+  });
   EXPECT_GE(steps, 8);
 }
 
@@ -764,24 +778,8 @@ TEST_F(WindowExtras, EachStepTellsScreenReadersTheWordsBothFacesSay) {
 // test reads the same table. ("-": not checked at that step, which moves
 // with the clock.)
 TEST_F(WindowExtras, ThePlayersControlsShowWhatBothFacesShow) {
-  QFile table(QStringLiteral(HANDDRAW_TESTS_DIR "/player_steps.tsv"));
-  ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
   const auto* controls = window.findChild<PlayerControls*>();
-  int steps = 0;
-  while (!table.atEnd()) {
-    const QString line = QString::fromUtf8(table.readLine()).trimmed();
-    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
-      continue;
-    }
-    const QStringList step = line.split(QLatin1Char('\t'));
-    ASSERT_EQ(step.size(), 6) << line.toStdString();
-    SCOPED_TRACE(line.toStdString());
-    if (step[0] == QStringLiteral("click")) {
-      click(window, step[1].toLatin1().constData());
-    } else {
-      const QKeyCombination pressed = QKeySequence::fromString(step[1])[0];
-      key(pressed.key(), pressed.keyboardModifiers());
-    }
+  const int steps = takeSteps("player_steps.tsv", 6, [&](const QStringList& step) {
     key(Qt::Key_T);  // kept in view, whatever the step
     if (step[2] != QStringLiteral("-")) {
       EXPECT_EQ(controls->timeLabel()->text(), step[2]);
@@ -794,8 +792,7 @@ TEST_F(WindowExtras, ThePlayersControlsShowWhatBothFacesShow) {
     EXPECT_EQ(controls->playButton()->accessibleName(), step[4]);
     EXPECT_EQ(!controls->playButton()->styleSheet().isEmpty(), step[5] == QStringLiteral("yes"));
     key(Qt::Key_T);
-    ++steps;
-  }
+  });
   EXPECT_GE(steps, 10);
 }
 

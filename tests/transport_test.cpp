@@ -101,13 +101,15 @@ bool samePixels(const RasterSurface& a, const std::unique_ptr<RasterSurface>& re
 }
 
 struct Rig {
-  RasterSurface layer{64, 48};
+  explicit Rig(std::int32_t width = 64, std::int32_t height = 48) : layer(width, height) {
+    watched = &transport;
+  }
+  RasterSurface layer;
   Record record;
   const Transport* watched = nullptr;
   FakeProducer producer{layer, record, watched};
   Transport transport{record, layer, layer, producer};
   Clock::time_point now = Clock::time_point{} + 1h;
-  Rig() { watched = &transport; }
 };
 
 // Whatever the viewer does (paces, pauses, steps, seeks back), every
@@ -214,22 +216,16 @@ TEST(Transport, ALayerLostMidFigureComesBackExactlyOnASeek) {
 // Kept layers outgrow their bound on a long record of scattered points: the
 // spacing widens, the bytes stay bounded, and every moment stays exact.
 TEST(Transport, KeptLayersAreThinnedWithinTheirBound) {
-  struct Big {
-    RasterSurface layer{400, 300};
-    Record record;
-    const Transport* watched = nullptr;
-    FakeProducer producer{layer, record, watched};
-    Transport transport{record, layer, layer, producer};
-  } rig;
+  Rig rig(400, 300);
   rig.producer.add(3'000'000);
-  rig.transport.setOpsPerSecond(0, {});
-  rig.transport.startWaiting({});
-  rig.transport.play({});
+  rig.transport.setOpsPerSecond(0, rig.now);
+  rig.transport.startWaiting(rig.now);
+  rig.transport.play(rig.now);
   ASSERT_EQ(rig.transport.end(), 3'000'000);
   EXPECT_LE(rig.transport.bytes() - rig.record.bytes(),
             Transport::kKeptBytes + (std::size_t{1} << 20));
   for (const std::int64_t moment : {std::int64_t{2'999'999}, std::int64_t{1'234'567}}) {
-    rig.transport.seek(moment, {});
+    rig.transport.seek(moment, rig.now);
     EXPECT_TRUE(samePixels(rig.layer, fromScratch(moment, 400, 300))) << moment;
   }
 }

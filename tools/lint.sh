@@ -3,14 +3,25 @@
 # C++ source file (two at a time), clang-format's layout, shellcheck over
 # every script, and pyflakes over the Python tools and tests. Prints the
 # findings; exits 1 if there are any.
+# With --web, ESLint over the web edition's JavaScript instead: the page's
+# scripts as the one script they are joined into (build/web/main.js, from
+# tools/web.sh), the service worker, and the page's tests, tools and
+# benchmarks; it needs the web's packages (npm ci --prefix web).
 # usage: tools/lint.sh BUILD_DIR   (a build with compile_commands.json)
+#        tools/lint.sh --web
 set -eu
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --web ]; then
+  web/node_modules/.bin/eslint --config web/eslint.config.mjs build/web/main.js build/web/sw.js \
+    web/tests/*.mjs web/tools/*.mjs web/bench/*.mjs web/eslint.config.mjs
+  echo "eslint: 1 passed, 0 failed"
+  exit 0
+fi
 build=$1
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp recorder/*.cpp saver/*.cpp app/*.cpp tools/*.cpp \
-  bench/*.cpp tests/*.cpp |
+printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp recorder/*.cpp shell/*.cpp saver/*.cpp app/*.cpp \
+  tools/*.cpp bench/*.cpp tests/*.cpp |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
 # The web edition's sources are compiled only for WebAssembly, so they are
 # checked against that toolchain's own headers, where they are installed.
@@ -21,7 +32,7 @@ if [ -d "$sysroot" ]; then
     -fwasm-exceptions -Wno-deprecated-experimental-coroutine 2>/dev/null |
     grep -E "(warning|error):" >> "$out" || true
 fi
-clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp recorder/*.[ch]pp saver/*.[ch]pp \
+clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp recorder/*.[ch]pp shell/*.[ch]pp saver/*.[ch]pp \
   app/*.[ch]pp tools/*.[ch]pp bench/*.[ch]pp tests/*.[ch]pp web/module/*.[ch]pp web/recorder/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
 shellcheck -x -P . -s sh tools/*.sh tests/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
 # The Python tools and tests, with the system's Python that runs them.

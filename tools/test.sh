@@ -32,6 +32,7 @@ cmake --workflow --preset sanitize
 # tools (trace-figure, raster-figure, handdraw-layout).
 sh tools/web.sh
 npm ci --prefix web --no-audit --no-fund --loglevel=error
+sh tools/lint.sh --web
 for browser in chromium firefox; do
   HANDDRAW_BROWSER=$browser node --test web/tests/page.test.mjs
 done

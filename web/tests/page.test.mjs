@@ -49,6 +49,32 @@ after(async () => {
 // Draws figures at full speed from here on.
 const fullSpeed = (page) => page.evaluate(() => Module._hd_set_pace(0));
 
+// The rows of a table both faces' tests read (tests/NAME), as columns.
+function readSteps(name) {
+  return readFileSync(join(root, 'tests', name), 'utf8')
+    .split('\n')
+    .filter((line) => line && !line.startsWith('#'))
+    .map((line) => line.split('\t'));
+}
+
+// A step of such a table: a click on a button, or a key as the toolkit
+// names it (Shift+Right, Left, P).
+async function takeStep(page, kind, what) {
+  if (kind === 'click') {
+    await page.click(`#${what}`);
+    return;
+  }
+  const shift = what.startsWith('Shift+');
+  const key = what.replace('Shift+', '').replace(/^(Left|Right)$/, 'Arrow$1');
+  if (shift) {
+    await page.keyboard.down('Shift');
+  }
+  await page.keyboard.press(key.length === 1 ? key.toLowerCase() : key);
+  if (shift) {
+    await page.keyboard.up('Shift');
+  }
+}
+
 describe('the page', () => {
   test('loads with no console error and asks for nothing outside its folder', async () => {
     const { page, problems, requests } = await openPage(browser, server);
@@ -437,18 +463,11 @@ describe('the extras', () => {
 
   test('each step tells screen readers the words both faces say', async () => {
     // The desktop window's test reads the same table.
-    const steps = readFileSync(join(root, 'tests/spoken_words.tsv'), 'utf8')
-      .split('\n')
-      .filter((line) => line && !line.startsWith('#'))
-      .map((line) => line.split('\t'));
+    const steps = readSteps('spoken_words.tsv');
     assert.ok(steps.length >= 8);
     const { page, problems } = await openPage(browser, server);
     for (const [kind, what, words] of steps) {
-      if (kind === 'click') {
-        await page.click(`#${what}`);
-      } else {
-        await page.keyboard.press(what.length === 1 ? what.toLowerCase() : what);
-      }
+      await takeStep(page, kind, what);
       assert.equal(await page.evaluate(() => document.getElementById('status').textContent), words, `${kind} ${what}`);
     }
     assert.deepEqual(problems, []);
@@ -1045,7 +1064,7 @@ describe('the timeline', () => {
       const seek = place.seek;
       await page.mouse.move(seek.left + seek.width / 4, seek.top + seek.height / 2);
       await page.waitForFunction(() => !document.getElementById('preview').hidden);
-      assert.match(await page.evaluate(() => document.querySelector('#preview span').textContent), /^0:0\d  模拟手工画图$/);
+      assert.match(await page.evaluate(() => document.querySelector('#preview span').textContent), /^0:0\d {2}模拟手工画图$/);
       await page.keyboard.press('Home');
       await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       assert.equal((await bar()).value, 0);
@@ -1059,26 +1078,11 @@ describe('the timeline', () => {
 
   test('the player\'s controls show and say what the desktop\'s show', async () => {
     // The desktop window's test reads the same table.
-    const steps = readFileSync(join(root, 'tests/player_steps.tsv'), 'utf8')
-      .split('\n')
-      .filter((line) => line && !line.startsWith('#'))
-      .map((line) => line.split('\t'));
+    const steps = readSteps('player_steps.tsv');
     assert.ok(steps.length >= 10);
     const { page, problems } = await openPage(browser, server);
     for (const [kind, what, time, spoken, play, waits] of steps) {
-      const shift = what.startsWith('Shift+');
-      const key = what.replace('Shift+', '').replace(/^(Left|Right)$/, 'Arrow$1');
-      if (kind === 'click') {
-        await page.click(`#${what}`);
-      } else {
-        if (shift) {
-          await page.keyboard.down('Shift');
-        }
-        await page.keyboard.press(key.length === 1 ? key.toLowerCase() : key);
-        if (shift) {
-          await page.keyboard.up('Shift');
-        }
-      }
+      await takeStep(page, kind, what);
       await page.keyboard.press('t'); // kept in view, whatever the step
       const shows = await page.evaluate(() => ({
         time: document.getElementById('time').textContent,
