@@ -40,6 +40,26 @@ std::string describePicture(const Session& session) {
   return words("风景照片，上面画着：%1", {shown});
 }
 
+std::string announceState(Session::State from, Session::State to, const Words& words) {
+  using State = Session::State;
+  switch (to) {
+    case State::Busy:
+      return words(from == State::Paused ? "画笔继续" : "开始画图");
+    case State::Paused:
+      return words("画笔暂停");
+    case State::Idle:
+      return from == State::Busy || from == State::Paused ? words("画完了") : std::string();
+    case State::Ended:
+    case State::EndedByError:
+      return words("程序已结束");
+  }
+  return {};
+}
+
+std::string announcePace(std::int64_t opsPerSecond, const Words& words) {
+  return words("画笔速度：每秒 %1 点", {std::to_string(opsPerSecond)});
+}
+
 std::string PlayerView::clock(std::int64_t moment) {
   const std::int64_t seconds = moment / PenPace::kOpsPerSecond;
   char text[32];

@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "core/commands.hpp"
+#include "core/session.hpp"
 #include "core/words.hpp"
 
 namespace handdraw {
 
-class Session;
-
 // A command's name as the viewer knows it: its button's caption, in the
 // session's language.
 std::string commandName(Command command, const Words& words);
+
+// What screen readers are told when the program goes from one state to
+// another (empty where nothing is to be told), and of a new pace.
+std::string announceState(Session::State from, Session::State to, const Words& words);
+std::string announcePace(std::int64_t opsPerSecond, const Words& words);
 
 // What screen readers are told the picture shows, the same in both faces:
 // the photograph, and the figures drawn over it since the last clear.

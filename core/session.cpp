@@ -173,7 +173,7 @@ Session::Change Session::settle() {
   const State state = this->state();
   noteIdle();
   if (state != told_) {
-    change.announcement = announcement(told_, state);
+    change.announcement = announceState(told_, state, words_);
     told_ = state;
     change.state = state;
   }
@@ -196,17 +196,17 @@ Session::Change Session::run(ui::Extra extra) {
       if (pace > 0 && pace < kFastestPace) {
         setOpsPerSecond(std::min(pace * 2, kFastestPace));
       }
-      said = paceAnnouncement();
+      said = announcePace(opsPerSecond(), words_);
       break;
     case ui::Extra::Slower:
       if (pace > kSlowestPace) {
         setOpsPerSecond(std::max(pace / 2, kSlowestPace));
       }
-      said = paceAnnouncement();
+      said = announcePace(opsPerSecond(), words_);
       break;
     case ui::Extra::DescribedPace:
       setOpsPerSecond(PenPace::kOpsPerSecond);
-      said = paceAnnouncement();
+      said = announcePace(opsPerSecond(), words_);
       break;
     case ui::Extra::Finish:
       transport_.advance(std::numeric_limits<std::int64_t>::max(), now());
@@ -282,25 +282,6 @@ std::vector<FigureId> Session::figuresShown() const {
     figures.push_back(chapter.figure);
   }
   return figures;
-}
-
-std::string Session::announcement(State from, State to) const {
-  switch (to) {
-    case State::Busy:
-      return words_(from == State::Paused ? "画笔继续" : "开始画图");
-    case State::Paused:
-      return words_("画笔暂停");
-    case State::Idle:
-      return from == State::Busy || from == State::Paused ? words_("画完了") : std::string();
-    case State::Ended:
-    case State::EndedByError:
-      return words_("程序已结束");
-  }
-  return {};
-}
-
-std::string Session::paceAnnouncement() const {
-  return words_("画笔速度：每秒 %1 点", {std::to_string(opsPerSecond())});
 }
 
 std::string Session::errorMessage() const {

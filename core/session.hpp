@@ -187,8 +187,6 @@ class Session {
   [[nodiscard]] std::optional<Clock::duration> nextFrame() const;
   // A seek from a key, which says where it landed.
   Change seekSaying(std::int64_t moment);
-  [[nodiscard]] std::string announcement(State from, State to) const;
-  [[nodiscard]] std::string paceAnnouncement() const;
 
   Options options_;
   Words words_;
