@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/record.hpp"
@@ -26,29 +27,40 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = Transport::Clock;
 
-// The point an operation draws: its number decides where and in what
-// colour, so that two pictures agree only where the same operations were
-// drawn in the same order.
-DrawOp pointNumber(std::int64_t n) {
+// The i-th point of a figure: its number decides where and in what colour,
+// so that two pictures agree only where the same operations were drawn in
+// the same order. A figure makes the same points each time it is drawn, as
+// the record expects.
+DrawOp pointOf(FigureId figure, std::int64_t i) {
+  const std::int64_t n = static_cast<std::int64_t>(figure) * 100'003 + i;
   return op::PSet(static_cast<double>(n % 61) * 15.0 + 7.0,
                   static_cast<double>((n / 61) % 47) * 15.0 + 7.0,
                   QBColor(static_cast<std::int16_t>(n % 15 + 1)));
 }
 
-// Figures of `length` numbered points each, one after another; it checks
-// that it is asked only when the transport's layer shows the end.
+// Figures of so many points each, one after another, the three figures in
+// turn; it checks that it is asked only when the transport's layer shows
+// the end, and keeps the figures it was given to make, in order: the
+// reference draws them again from scratch.
 class FakeProducer final : public Producer {
  public:
   FakeProducer(Surface& surface, Record& record, const Transport*& transport)
       : surface_(surface), record_(record), transport_(transport) {}
 
-  void add(std::int64_t length) { waiting_.push_back(length); }
+  void add(std::int64_t length) {
+    const FigureId id = kTurn[added_ % 3];
+    ++added_;
+    waiting_.push_back({id, length});
+    asked.emplace_back(id, length);
+  }
 
   bool startWaiting() override {
     if (left_ == 0 && !waiting_.empty()) {
-      left_ = waiting_.front();
+      figure_ = waiting_.front().first;
+      left_ = waiting_.front().second;
+      index_ = 0;
       waiting_.pop_front();
-      record_.beginFigure(FigureId::Sketch);
+      record_.beginFigure(figure_);
     }
     return left_ > 0;
   }
@@ -58,9 +70,10 @@ class FakeProducer final : public Producer {
     }
     std::int64_t ran = 0;
     while (ran < operations && left_ > 0) {
-      const DrawOp o = pointNumber(made++);
+      const DrawOp o = pointOf(figure_, index_++);
       record_.append(o);
       apply(surface_, o);
+      ++made;
       ++ran;
       if (--left_ == 0) {
         record_.endFigure();
@@ -71,23 +84,30 @@ class FakeProducer final : public Producer {
   [[nodiscard]] bool drawing() const override { return left_ > 0; }
   [[nodiscard]] bool busy() const override { return left_ > 0 || !waiting_.empty(); }
 
-  std::int64_t made = 0;  // operations produced, all told
+  std::vector<std::pair<FigureId, std::int64_t>> asked;  // every figure, in order
+  std::int64_t made = 0;                                 // operations produced, all told
   bool askedBehind = false;
 
  private:
+  static constexpr FigureId kTurn[] = {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning};
   Surface& surface_;
   Record& record_;
   const Transport*& transport_;
-  std::deque<std::int64_t> waiting_;
+  std::deque<std::pair<FigureId, std::int64_t>> waiting_;
+  std::size_t added_ = 0;
+  FigureId figure_ = FigureId::Sketch;
+  std::int64_t index_ = 0;
   std::int64_t left_ = 0;
 };
 
-// The reference: the first `moment` numbered points on a fresh raster.
-std::unique_ptr<RasterSurface> fromScratch(std::int64_t moment, std::int32_t width,
-                                           std::int32_t height) {
+// The reference: the first `moment` points asked for, on a fresh raster.
+std::unique_ptr<RasterSurface> fromScratch(const FakeProducer& producer, std::int64_t moment,
+                                           std::int32_t width, std::int32_t height) {
   auto layer = std::make_unique<RasterSurface>(width, height);
-  for (std::int64_t n = 0; n < moment; ++n) {
-    apply(*layer, pointNumber(n));
+  for (const auto& [figure, length] : producer.asked) {
+    for (std::int64_t i = 0; i < length && moment > 0; ++i, --moment) {
+      apply(*layer, pointOf(figure, i));
+    }
   }
   return layer;
 }
@@ -150,7 +170,7 @@ TEST(Transport, TheProducerIsAskedOnlyAtTheEndAndEachOperationOnce) {
     rig.now += 16ms;
     rig.transport.play(rig.now);
     if (frames % 97 == 0) {
-      ASSERT_TRUE(samePixels(rig.layer, fromScratch(rig.transport.shown(), 64, 48)))
+      ASSERT_TRUE(samePixels(rig.layer, fromScratch(rig.producer, rig.transport.shown(), 64, 48)))
           << "frame " << frames << ", moment " << rig.transport.shown();
     }
   }
@@ -159,7 +179,7 @@ TEST(Transport, TheProducerIsAskedOnlyAtTheEndAndEachOperationOnce) {
   EXPECT_EQ(rig.transport.end(), total);
   EXPECT_EQ(rig.transport.shown(), total);
   EXPECT_EQ(rig.record.chapters().size(), std::size(figures));
-  EXPECT_TRUE(samePixels(rig.layer, fromScratch(total, 64, 48)));
+  EXPECT_TRUE(samePixels(rig.layer, fromScratch(rig.producer, total, 64, 48)));
 }
 
 // At the pace, through a pause and a step: exactly what the clock makes
@@ -202,15 +222,15 @@ TEST(Transport, ALayerLostMidFigureComesBackExactlyOnASeek) {
   rig.layer.erase({0, 0, 64, 48});
   rig.transport.layerChanged();
   rig.transport.advance(1000, rig.now);  // fewer points than places
-  EXPECT_FALSE(samePixels(rig.layer, fromScratch(71000, 64, 48)));
+  EXPECT_FALSE(samePixels(rig.layer, fromScratch(rig.producer, 71000, 64, 48)));
   rig.transport.seek(71000, rig.now);
-  EXPECT_TRUE(samePixels(rig.layer, fromScratch(71000, 64, 48)));
+  EXPECT_TRUE(samePixels(rig.layer, fromScratch(rig.producer, 71000, 64, 48)));
   rig.transport.seek(12345, rig.now);
-  EXPECT_TRUE(samePixels(rig.layer, fromScratch(12345, 64, 48)));
+  EXPECT_TRUE(samePixels(rig.layer, fromScratch(rig.producer, 12345, 64, 48)));
   // A preview of any moment leaves the layer as it is.
   const auto preview = rig.transport.pictureAt(65536 + 3);
-  EXPECT_TRUE(samePixels(*preview, fromScratch(65536 + 3, 64, 48)));
-  EXPECT_TRUE(samePixels(rig.layer, fromScratch(12345, 64, 48)));
+  EXPECT_TRUE(samePixels(*preview, fromScratch(rig.producer, 65536 + 3, 64, 48)));
+  EXPECT_TRUE(samePixels(rig.layer, fromScratch(rig.producer, 12345, 64, 48)));
 }
 
 // Kept layers outgrow their bound on a long record of scattered points: the
@@ -226,7 +246,7 @@ TEST(Transport, KeptLayersAreThinnedWithinTheirBound) {
             Transport::kKeptBytes + (std::size_t{1} << 20));
   for (const std::int64_t moment : {std::int64_t{2'999'999}, std::int64_t{1'234'567}}) {
     rig.transport.seek(moment, rig.now);
-    EXPECT_TRUE(samePixels(rig.layer, fromScratch(moment, 400, 300))) << moment;
+    EXPECT_TRUE(samePixels(rig.layer, fromScratch(rig.producer, moment, 400, 300))) << moment;
   }
 }
 
