@@ -113,11 +113,11 @@
     </message>
     <message>
         <source>第 %1 秒，共 %2 秒</source>
-        <translation>%1 seconds of %2</translation>
+        <translation>%1 of %2 seconds</translation>
     </message>
     <message>
         <source>第 %1 秒，共 %2 秒，%3</source>
-        <translation>%1 seconds of %2, %3</translation>
+        <translation>%1 of %2 seconds, %3</translation>
     </message>
     <message>
         <source>播放</source>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/player_view.hpp"
@@ -105,6 +106,21 @@ TEST(Words, TheSessionSpeaksTheReadersLanguage) {
             "A landscape photograph, with the radiating sunlight, the scanning sunlight, "
             "the hand-drawn sketch drawn over it");
   EXPECT_EQ(said.back(), "The program has ended");
+}
+
+// A seek says where it landed in the reader's language: whole seconds of
+// the described pace, and the figure there. (The radiating sunlight's
+// 381 321 points take two seconds and a half.)
+TEST(Words, ASeekSaysTimeAndFigureInEitherLanguage) {
+  for (const auto& [language, words] :
+       {std::pair{Language::English, "0 of 2 seconds, the radiating sunlight"},
+        std::pair{Language::Chinese, "第 0 秒，共 2 秒，外射阳光"}}) {
+    Session session({.opsPerSecond = 0, .language = language});
+    session.fitWindow(820, 560, 1.0);
+    session.press(Command::Radiating);
+    session.frame();
+    EXPECT_EQ(session.run(ui::Extra::TimelineStart).announcement, words);
+  }
 }
 
 }  // namespace
