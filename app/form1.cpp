@@ -18,18 +18,16 @@
 #include "app/caption_widgets.hpp"
 #include "app/picture_files.hpp"
 #include "app/player_controls.hpp"
-#include "app/qt_text.hpp"
 #include "app/viewer_actions.hpp"
 #include "app/x11_watch.hpp"
 #include "core/player_view.hpp"
 #include "core/program_name.hpp"
 #include "core/window_description.hpp"
+#include "shell/qt_text.hpp"
 
 namespace handdraw {
 
 namespace {
-
-QColor toQColor(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
 
 // The rectangle from (x0, y0) to (x1, y1), mapped to another grid and
 // rounded outward, so that every pixel it touches is covered.

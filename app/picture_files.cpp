@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/qt_text.hpp"
 #include "app/recording.hpp"
 #include "core/file_writer.hpp"
 #include "core/program_name.hpp"
 #include "core/session.hpp"
+#include "shell/qt_text.hpp"
 
 namespace handdraw {
 

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <utility>
 
-#include "app/qt_text.hpp"
+#include "shell/qt_text.hpp"
 
 namespace handdraw {
 

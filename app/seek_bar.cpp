@@ -12,8 +12,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/qt_text.hpp"
 #include "core/pen_pace.hpp"
+#include "shell/qt_text.hpp"
 
 namespace handdraw {
 

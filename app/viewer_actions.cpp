@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <string_view>
 
-#include "app/qt_text.hpp"
+#include "shell/qt_text.hpp"
 
 namespace handdraw {
 

@@ -105,14 +105,8 @@ Status CommandRunner::Pen::draw(const DrawOp& o) {
 
 Status CommandRunner::Pen::DrawWidth(std::int16_t width) { return draw(op::DrawWidth(width)); }
 
-// Points are nearly all a figure makes: straight to the surface.
 Status CommandRunner::Pen::PSet(std::int16_t flags, float x, float y, Colour colour) {
-  if (flags == kFlagsColourAbsolute) {
-    record_.appendPoint(x, y, colour);
-  } else {
-    record_.append({.kind = OpKind::PSet, .flags = flags, .x = x, .y = y, .colour = colour});
-  }
-  return surface_.PSet(flags, x, y, colour);
+  return draw({.kind = OpKind::PSet, .flags = flags, .x = x, .y = y, .colour = colour});
 }
 
 Status CommandRunner::Pen::Line(std::int16_t flags, float x1, float y1, float x2, float y2,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/json.hpp"
 #include "core/pen_pace.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
@@ -113,29 +114,6 @@ PlayerView::PlayerView(const Session& session)
                                 : words("第 %1 秒，共 %2 秒，%3", {seconds, total, chapterShown});
 }
 
-namespace {
-
-// A JSON string: quoted, with quotes, backslashes and control characters
-// escaped.
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
-
 std::string PlayerView::json() const {
   std::string out = "{\"shown\":";
   out += std::to_string(shown);
@@ -150,14 +128,14 @@ std::string PlayerView::json() const {
     out += ",\"";
     out += name;
     out += "\":";
-    out += quoted(text);
+    out += jsonString(text);
   }
   out += ",\"chapters\":[";
   for (const Chapter& c : chapters) {
     out += &c == chapters.data() ? "{\"start\":" : ",{\"start\":";
     out += std::to_string(c.start);
     out += ",\"name\":";
-    out += quoted(c.name);
+    out += jsonString(c.name);
     out += "}";
   }
   out += "]}";

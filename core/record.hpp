@@ -45,16 +45,6 @@ class Record {
     }
     ++chapter.end;
   }
-  // The same for a point of absolute colour, nearly all a figure makes.
-  void appendPoint(float x, float y, Colour colour) {
-    Chapter& chapter = chapters_.back();
-    if (stream_->size() == chapter.end - chapter.start) {
-      stream_->appendPoint(x, y, colour);
-    } else {
-      assert(stream_->at(chapter.end - chapter.start) == op::PSet(x, y, colour));
-    }
-    ++chapter.end;
-  }
   // The figure under way has ended: its operations give back the room
   // they had to grow in.
   void endFigure();

@@ -110,7 +110,7 @@ void Transport::show(std::int64_t moment) {
     return;
   }
   fitKept();
-  const auto kept = keptBefore(moment);
+  const auto kept = std::prev(kept_.upper_bound(moment));
   // From the moment shown, when the layer is exact and no kept layer lies
   // between; else from the last layer kept before the moment.
   if (!exact_ || shown_ > moment || shown_ < kept->first) {
@@ -130,11 +130,6 @@ void Transport::drawUpTo(std::int64_t moment) {
     shown_ = next;
     keepIfDue();
   }
-}
-
-std::map<std::int64_t, RasterSnapshot>::const_iterator Transport::keptBefore(
-    std::int64_t moment) const {
-  return std::prev(kept_.upper_bound(moment));
 }
 
 std::unique_ptr<RasterSurface> Transport::pictureAt(std::int64_t moment) const {

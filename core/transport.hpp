@@ -103,8 +103,6 @@ class Transport {
   // The kept layers are those that fit the layer's size and ratio: the
   // cleared layer at least is kept.
   void fitKept();
-  [[nodiscard]] std::map<std::int64_t, RasterSnapshot>::const_iterator keptBefore(
-      std::int64_t moment) const;
 
   Record& record_;
   RasterSurface& layer_;

@@ -19,19 +19,6 @@ namespace handdraw {
 class OpStream {
  public:
   void append(const DrawOp& o);
-  // A point of absolute colour, the figures' own mix, kept straight away
-  // when its colour is the last point's. (Inline: it runs for every point
-  // drawn the first time.)
-  void appendPoint(float x, float y, Colour colour) {
-    if (codes_.empty() || codes_.back() == kWhole || palette_[codes_.back()] != colour) {
-      append(
-          {.kind = OpKind::PSet, .flags = kFlagsColourAbsolute, .x = x, .y = y, .colour = colour});
-      return;
-    }
-    xs_.push_back(x);
-    ys_.push_back(y);
-    codes_.push_back(codes_.back());
-  }
   [[nodiscard]] std::int64_t size() const { return static_cast<std::int64_t>(codes_.size()); }
   [[nodiscard]] DrawOp at(std::int64_t index) const;
   // Hands the operations [from, to) to a surface, as the figure handed them;

@@ -11,19 +11,10 @@
 
 #include "core/window_description.hpp"
 #include "figures/figures.hpp"
+#include "shell/qt_text.hpp"
 #include "surface/colour.hpp"
 
 namespace handdraw {
-
-namespace {
-
-QString qstring(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QColor toQColor(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
-
-}  // namespace
 
 void registerFaces() {
   static const bool registered = [] {
@@ -36,7 +27,7 @@ void registerFaces() {
     // font settings do not change the pixels either.
     const QFont desktop = QGuiApplication::font();
     QFont words = captionFont(ui::kButtonFace, desktop);
-    words.setFamilies({desktop.family(), qstring(ui::kButtonFace)});
+    words.setFamilies({desktop.family(), qstr(ui::kButtonFace)});
     QGuiApplication::setFont(words);
     return true;
   }();
@@ -44,7 +35,7 @@ void registerFaces() {
 }
 
 QFont captionFont(std::string_view face, QFont font) {
-  font.setFamilies({qstring(face)});
+  font.setFamilies({qstr(face)});
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
   return font;
@@ -89,7 +80,7 @@ StillPicture::StillPicture(double ratio)
     font.setPixelSize(c.fontPixels);
     font.setWeight(QFont::Bold);
     paintCaption(painter, QRectF(ui::px(c.left), ui::px(c.top), ui::px(c.width), ui::px(c.height)),
-                 qstring(c.caption), font, toQColor(c.foreColour), toQColor(ui::kBackColour));
+                 qstr(c.caption), font, toQColor(c.foreColour), toQColor(ui::kBackColour));
   }
 }
 

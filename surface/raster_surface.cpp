@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -181,26 +180,14 @@ RasterSnapshot RasterSurface::snapshot() const {
   s.height_ = height_;
   s.ratio_ = ratio_;
   s.penWidth_ = penWidth_;
-  // Runs are long (untouched rows, strokes): they are measured four pixels
-  // at a time, the last few one by one.
-  const std::uint32_t* const end = pixels_.data() + pixels_.size();
-  for (const std::uint32_t* p = pixels_.data(); p < end;) {
-    const std::uint32_t value = *p;
-    const std::uint64_t pair = (std::uint64_t{value} << 32U) | value;
-    const std::uint32_t* q = p + 1;
-    for (std::uint64_t a = 0, b = 0; end - q >= 4; q += 4) {
-      std::memcpy(&a, q, sizeof a);
-      std::memcpy(&b, q + 2, sizeof b);
-      if (a != pair || b != pair) {
-        break;
-      }
+  for (std::size_t i = 0; i < pixels_.size();) {
+    std::size_t j = i + 1;
+    while (j < pixels_.size() && pixels_[j] == pixels_[i]) {
+      ++j;
     }
-    while (q < end && *q == value) {
-      ++q;
-    }
-    s.values_.push_back(value);
-    s.lengths_.push_back(static_cast<std::uint32_t>(q - p));
-    p = q;
+    s.values_.push_back(pixels_[i]);
+    s.lengths_.push_back(static_cast<std::uint32_t>(j - i));
+    i = j;
   }
   s.values_.shrink_to_fit();
   s.lengths_.shrink_to_fit();

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "core/commands.hpp"
+#include "core/json.hpp"
 #include "core/pen_pace.hpp"
 #include "core/program_name.hpp"
 #include "core/session.hpp"
@@ -43,34 +44,11 @@ std::string hexColour(Colour c) {
   return s;
 }
 
-// A JSON string: quote and backslash escaped, and every control character
-// (JSON allows none inside a string) as \uXXXX. Bytes from 0x80 on are
-// UTF-8, which JSON takes as they are.
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (const char ch : s) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (ch == '\n') {
-      out += "\\n";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      std::array<char, 8> escaped{};
-      std::snprintf(escaped.data(), escaped.size(), "\\u%04x", byte);
-      out += escaped.data();
-    } else {
-      out += ch;
-    }
-  }
-  return out + '"';
-}
-
 std::string layoutJson() {
   const ui::WindowSize page = ui::wholeWindowSize();
   std::string json =
-      "{\"caption\":" + quoted(ui::kCaption) + ",\"programName\":" + quoted(programName()) +
-      ",\"backColour\":" + quoted(hexColour(ui::kBackColour)) +
+      "{\"caption\":" + jsonString(ui::kCaption) + ",\"programName\":" + jsonString(programName()) +
+      ",\"backColour\":" + jsonString(hexColour(ui::kBackColour)) +
       ",\"width\":" + std::to_string(page.width) + ",\"height\":" + std::to_string(page.height) +
       ",\"reach\":{\"width\":" + std::to_string(reachAt(1.0).width) +
       ",\"height\":" + std::to_string(reachAt(1.0).height) +
@@ -81,16 +59,16 @@ std::string layoutJson() {
        {Session::State::Idle, Session::State::Busy, Session::State::Paused, Session::State::Ended,
         Session::State::EndedByError}) {
     json += state == Session::State::Idle ? "" : ",";
-    json += quoted(Session::stateName(state)) + ":" + std::to_string(static_cast<int>(state));
+    json += jsonString(Session::stateName(state)) + ":" + std::to_string(static_cast<int>(state));
   }
   json += "},\"controls\":[";
   bool first = true;
   for (const ui::Control& c : ui::kControls) {
     json += first ? "{" : ",{";
     first = false;
-    json += "\"name\":" + quoted(c.name);
-    json += ",\"kind\":" + quoted(c.kind == ui::ControlKind::Label ? "label" : "button");
-    json += ",\"caption\":" + quoted(c.caption);
+    json += "\"name\":" + jsonString(c.name);
+    json += ",\"kind\":" + jsonString(c.kind == ui::ControlKind::Label ? "label" : "button");
+    json += ",\"caption\":" + jsonString(c.caption);
     json += ",\"left\":" + std::to_string(ui::px(c.left));
     json += ",\"top\":" + std::to_string(ui::px(c.top));
     json += ",\"width\":" + std::to_string(ui::px(c.width));
@@ -99,9 +77,9 @@ std::string layoutJson() {
     json += ",\"command\":" + (c.command ? std::to_string(static_cast<int>(*c.command)) : "null");
     // The figure the button draws, for the tests and tools that drive the page.
     const auto figure = c.command ? figureOf(*c.command) : std::nullopt;
-    json += ",\"figure\":" + (figure ? quoted(figureName(*figure)) : "null");
+    json += ",\"figure\":" + (figure ? jsonString(figureName(*figure)) : "null");
     json += ",\"figureId\":" + (figure ? std::to_string(static_cast<int>(*figure)) : "null");
-    json += ",\"foreColour\":" + quoted(hexColour(c.foreColour));
+    json += ",\"foreColour\":" + jsonString(hexColour(c.foreColour));
     json += ",\"fontPixels\":" + std::to_string(c.fontPixels);
     json += "}";
   }
@@ -111,7 +89,7 @@ std::string layoutJson() {
   json += "],\"extras\":[";
   for (const ui::ExtraCommand& extra : ui::kExtras) {
     json += extra.id == ui::kExtras.front().id ? "{" : ",{";
-    json += "\"name\":" + quoted(extra.name) + ",\"text\":" + quoted(extra.text) +
+    json += "\"name\":" + jsonString(extra.name) + ",\"text\":" + jsonString(extra.text) +
             ",\"shell\":" + (extra.by == ui::CarriedOutBy::Face ? "true" : "false") +
             ",\"showsPlayer\":" + (ui::showsPlayer(extra.id) ? "true" : "false") + ",\"keys\":[";
     const auto& keys = extra.pageKeys.front().empty() ? extra.keys : extra.pageKeys;
@@ -119,7 +97,7 @@ std::string layoutJson() {
     for (const std::string_view key : keys) {
       if (!key.empty()) {
         json += firstKey ? "" : ",";
-        json += quoted(key);
+        json += jsonString(key);
         firstKey = false;
       }
     }
@@ -134,7 +112,7 @@ std::string layoutJson() {
       continue;
     }
     json += firstWord ? "" : ",";
-    json += quoted(entry.source) + ":" + quoted(entry.english);
+    json += jsonString(entry.source) + ":" + jsonString(entry.english);
     firstWord = false;
   }
   return json + "}}";

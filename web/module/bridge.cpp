@@ -79,6 +79,12 @@ std::vector<std::uint32_t> rgba;
 std::string announcement;
 std::string description;
 
+// A layer's pixel, 0xAARRGGBB, as 0xAABBGGRR, which WebAssembly's
+// little-endian memory holds as R G B A: the canvas's order.
+std::uint32_t canvasOrder(std::uint32_t argb) {
+  return (argb & 0xFF00FF00U) | ((argb >> 16U) & 0xFFU) | ((argb & 0xFFU) << 16U);
+}
+
 const Answer* answerWith(Session::Change change, bool inputUsed = false) {
   const RasterSurface& layer = program->layer();
   const PixelRect dirty = change.dirty;
@@ -88,10 +94,7 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
   for (std::int32_t y = dirty.y; y < dirty.y + dirty.height; ++y) {
     const std::uint32_t* row = layer.bits() + static_cast<std::size_t>(y) * layer.width();
     for (std::int32_t x = dirty.x; x < dirty.x + dirty.width; ++x) {
-      // 0xAARRGGBB to 0xAABBGGRR, which WebAssembly's little-endian memory
-      // holds as R G B A.
-      const std::uint32_t argb = row[x];
-      *out++ = (argb & 0xFF00FF00U) | ((argb >> 16U) & 0xFFU) | ((argb & 0xFFU) << 16U);
+      *out++ = canvasOrder(row[x]);
     }
   }
   const bool news = change.state.has_value() || !change.announcement.empty();
@@ -198,8 +201,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* hd_preview(double moment) {
                              static_cast<std::size_t>(picture->height()));
   const std::uint32_t* in = picture->bits();
   for (std::uint32_t& out : handdraw::web::rgba) {
-    const std::uint32_t argb = *in++;
-    out = (argb & 0xFF00FF00U) | ((argb >> 16U) & 0xFFU) | ((argb & 0xFFU) << 16U);
+    out = handdraw::web::canvasOrder(*in++);
   }
   return handdraw::web::rgba.data();
 }

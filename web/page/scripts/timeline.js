@@ -9,7 +9,6 @@ const player = {
   kept: false, // T: the controls stay
   used: false, // a timeline command was used: they show on pointer moves
   paused: false, // the pen is paused (the program's answer)
-  waits: false, // a command waits for play (the program's answer)
   movedTimer: null, // the controls show while this runs
   seekPending: null, // the moment a drag reached, sought once a frame
   previewPending: null, // the moment under the pointer, previewed once a frame
@@ -39,7 +38,6 @@ function followPlayer(paused, waits) {
   if (waits) {
     player.used = true; // what was pressed waits for play: show it
   }
-  player.waits = waits;
   placePlayer();
 }
 

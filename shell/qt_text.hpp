@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <string_view>
+
+#include "surface/colour.hpp"
 
 namespace handdraw {
 
@@ -9,5 +12,8 @@ namespace handdraw {
 inline QString qstr(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+// One of the program's colours as the toolkit's.
+inline QColor toQColor(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
 
 }  // namespace handdraw
