@@ -4,6 +4,7 @@
 #
 #   sh tools/install-deps.sh        the desktop program, its tools and tests
 #   sh tools/install-deps.sh web    and the web edition: emscripten,
+#                                   esbuild (to bundle the page's scripts),
 #                                   dpkg-dev (to unpack libwebp's source for
 #                                   the page's recorder), and for its tests
 #                                   chromium, firefox-esr, node and npm
@@ -19,7 +20,7 @@ packages="
   desktop-file-utils appstream binutils-mingw-w64-x86-64 strace lintian man-db
 "
 if [ "${1:-}" = web ]; then
-  packages="$packages emscripten dpkg-dev chromium firefox-esr"
+  packages="$packages emscripten esbuild dpkg-dev chromium firefox-esr"
   # The web edition's tests run under node and get their npm packages with
   # npm. A machine may have both from elsewhere than Debian (NodeSource, say):
   # Debian's own are installed only where there are none.

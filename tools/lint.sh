@@ -4,15 +4,15 @@
 # every script, and pyflakes over the Python tools and tests. Prints the
 # findings; exits 1 if there are any.
 # With --web, ESLint over the web edition's JavaScript instead: the page's
-# scripts as the one script they are joined into (build/web/main.js, from
-# tools/web.sh), the service worker, and the page's tests, tools and
-# benchmarks; it needs the web's packages (npm ci --prefix web).
+# scripts, the service worker as tools/web.sh built it (build/web/sw.js),
+# and the page's tests, tools and benchmarks; it needs the web's packages
+# (npm ci --prefix web).
 # usage: tools/lint.sh BUILD_DIR   (a build with compile_commands.json)
 #        tools/lint.sh --web
 set -eu
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = --web ]; then
-  web/node_modules/.bin/eslint --config web/eslint.config.mjs build/web/main.js build/web/sw.js \
+  web/node_modules/.bin/eslint --config web/eslint.config.mjs web/page/scripts/*.js build/web/sw.js \
     web/tests/*.mjs web/tools/*.mjs web/bench/*.mjs web/eslint.config.mjs
   echo "eslint: 1 passed, 0 failed"
   exit 0

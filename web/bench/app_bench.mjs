@@ -70,10 +70,10 @@ try {
   // 1. Slow 3G, a first visit (no cache, no service worker yet).
   server.slow = { latencyMs: 2000, bytesPerSecond: 50000 };
   const slow = await openPage(browser, server, { waitReady: false });
-  await slow.page.waitForFunction(() => page.ready, { timeout: 120000 });
+  await slow.page.waitForFunction(() => handdraw.page.ready, { timeout: 120000 });
   const paints = await slow.page.evaluate(() => ({
     firstPaint: performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime,
-    ready: handdrawStats.readyMs,
+    ready: handdraw.stats.readyMs,
   }));
   console.log(
     `  Slow 3G: first contentful paint ${(paints.firstPaint / 1000).toFixed(1)} s, program ready ${(paints.ready / 1000).toFixed(1)} s`,
@@ -90,9 +90,9 @@ try {
   const idle = await openPage(browser, server);
   await pressAndFinish(idle.page, 'CmdWsyg');
   await new Promise((done) => setTimeout(done, 2000));
-  const frames = await idle.page.evaluate(() => handdrawStats.frames);
+  const frames = await idle.page.evaluate(() => handdraw.stats.frames);
   const pageCpu = await idlePercent(browser);
-  const idleFrames = (await idle.page.evaluate(() => handdrawStats.frames)) - frames;
+  const idleFrames = (await idle.page.evaluate(() => handdraw.stats.frames)) - frames;
   await idle.page.close();
   // And a blank tab again, for the browser's own drift.
   const blankAgain = await browser.newPage();

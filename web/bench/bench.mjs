@@ -70,11 +70,11 @@ try {
   console.log('at the pen pace   frames   slowest frame in the program');
   for (const f of figures) {
     await page.evaluate(() => {
-      handdrawStats.busyFrames = 0;
-      handdrawStats.maxFrameMs = 0;
+      handdraw.stats.busyFrames = 0;
+      handdraw.stats.maxFrameMs = 0;
     });
     await pressAndFinish(page, f.button);
-    const { busyFrames, maxFrameMs } = await page.evaluate(() => handdrawStats);
+    const { busyFrames, maxFrameMs } = await page.evaluate(() => handdraw.stats);
     console.log(`${f.name.padEnd(12)} ${String(busyFrames).padStart(9)} ${maxFrameMs.toFixed(2).padStart(12)} ms`);
     if (maxFrameMs > 4) {
       failed = true;
@@ -93,7 +93,7 @@ try {
       Module._hd_set_pace(0);
       for (const button of ['CmdMysght', 'CmdWsyg', 'CmdSmyg']) {
         document.getElementById(button).click();
-        apply(Module._hd_frame());
+        handdraw.apply(Module._hd_frame());
       }
       const end = Number(document.getElementById('timeline').max);
       // The same moments each run: a fixed sequence.
@@ -105,7 +105,7 @@ try {
       const spent = [];
       for (let i = 0; i < 200; i++) {
         const start = performance.now();
-        apply(Module._hd_seek(Math.floor(next() * end)));
+        handdraw.apply(Module._hd_seek(Math.floor(next() * end)));
         spent.push(performance.now() - start);
       }
       return spent;

@@ -79,7 +79,7 @@ describe('the page', () => {
   test('loads with no console error and asks for nothing outside its folder', async () => {
     const { page, problems, requests } = await openPage(browser, server);
     // Loaded and settled: an idle program asks for no frame at all.
-    await page.waitForFunction(() => page.ready && !page.framePending);
+    await page.waitForFunction(() => handdraw.page.ready && !handdraw.page.framePending);
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
     if (chromium) {
       // Chromium can install the page as an app.
@@ -88,7 +88,7 @@ describe('the page', () => {
       assert.deepEqual(installabilityErrors, []);
     }
     // Nothing was asked of the program: it is idle and has drawn nothing.
-    assert.equal(await page.evaluate(() => page.state === page.states.idle), true);
+    assert.equal(await page.evaluate(() => handdraw.page.state === handdraw.page.states.idle), true);
     assert.equal(drawnPixels(await layerPixels(page)), 0);
     await page.close();
     assert.deepEqual(problems, []);
@@ -271,9 +271,9 @@ describe('the drawings', () => {
   test('an idle or paused page asks for no display frame', async () => {
     const { page } = await openPage(browser, testServer);
     const framesOver = async (ms) => {
-      const before = await page.evaluate(() => handdrawStats.frames);
+      const before = await page.evaluate(() => handdraw.stats.frames);
       await new Promise((done) => setTimeout(done, ms));
-      return (await page.evaluate(() => handdrawStats.frames)) - before;
+      return (await page.evaluate(() => handdraw.stats.frames)) - before;
     };
     await untilIdle(page);
     assert.equal(await framesOver(500), 0, 'frames while idle');
@@ -301,7 +301,7 @@ describe('the drawings', () => {
     assert.ok(rate > 100000 && rate < 160000, `${rate} operations a second`);
     const drawn = drawnPixels(await layerPixels(page));
     assert.ok(drawn > 0, 'something is drawn');
-    assert.equal(await page.evaluate(() => page.state === page.states.busy), true);
+    assert.equal(await page.evaluate(() => handdraw.page.state === handdraw.page.states.busy), true);
     await page.close();
   });
 });
@@ -363,7 +363,7 @@ describe('the commands', () => {
     const ended = await page.evaluate(() => ({
       disabled: [...document.querySelectorAll('#stage > button')].every((b) => b.disabled),
       text: document.getElementById('ended').textContent,
-      frames: handdrawStats.frames,
+      frames: handdraw.stats.frames,
     }));
     assert.ok(ended.disabled);
     assert.match(ended.text, /程序已结束/);
@@ -449,7 +449,7 @@ describe('the extras', () => {
     assert.ok(twice.problems.some((p) => /\?pace= given 2 times: the first, 600000, counts/.test(p)));
     // ?loop by the same rules: ?loop=0 is off, ?LOOP is not the parameter,
     // ?loop=1 is on. The loop waits on a timer of its own from the start.
-    const looping = (p) => p.evaluate(() => page.wakeTimer !== undefined);
+    const looping = (p) => p.evaluate(() => handdraw.page.wakeTimer !== undefined);
     const off = await openPage(browser, testServer, { query: '?loop=0&LOOP' });
     assert.equal(await looping(off.page), false);
     await off.page.close();
@@ -698,7 +698,7 @@ describe('the words of the page', () => {
     const cases = [[], ['zh-CN'], ['en-US'], ['en-GB', 'zh-Hans'], ['zh-Hans', 'en'], ['de', 'en'], ['fr'], ['EN_us'], ['C']];
     const answers = await page.evaluate((all) => all.map((languages) => ({
       languages,
-      page: englishFor(languages),
+      page: handdraw.englishFor(languages),
       program: Module._hd_english_for(Module.allocateUTF8(languages.join(','))) === 1,
     })), cases);
     for (const a of answers) {
@@ -785,7 +785,7 @@ describe('the page as an app', () => {
         photo: document.getElementById('photo').naturalWidth,
         window: document.getElementById('window').getBoundingClientRect().height,
         loading: document.getElementById('loading').hidden ? null : document.getElementById('loading').textContent,
-        ready: page.ready,
+        ready: handdraw.page.ready,
       }));
       assert.deepEqual(before, {
         captions: ['模拟手工画图', 'Torvane', '2006.11.', '模拟手工画图', '清除', '退出', '扫描阳光', '外射阳光'],
@@ -796,7 +796,7 @@ describe('the page as an app', () => {
         ready: false,
       });
       release();
-      await page.waitForFunction(() => page.ready);
+      await page.waitForFunction(() => handdraw.page.ready);
       const after = await page.evaluate(() => ({
         enabled: [...document.querySelectorAll('#stage > button')].every((b) => !b.disabled),
         loading: document.getElementById('loading').hidden,
@@ -908,7 +908,7 @@ describe('the page as an app', () => {
     const diff = difference(await layerPixels(page), await decodePng(page, desktopRaster('radiating', 1)));
     assert.equal(diff.count, 0, `${diff.count} pixels differ, first ${diff.first}`);
     // The picture can be read back: nothing taints the canvas it is made on.
-    assert.ok(await page.evaluate(() => picture().toDataURL('image/png').length > 10000));
+    assert.ok(await page.evaluate(() => handdraw.picture().toDataURL('image/png').length > 10000));
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -921,9 +921,9 @@ describe('the page as an app', () => {
     await site.close();
     // The server is gone: the page, and the program in it, still start.
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => page.ready);
+    await page.waitForFunction(() => handdraw.page.ready);
     await page.click('#CmdWsyg');
-    await page.waitForFunction(() => page.state === page.states.busy);
+    await page.waitForFunction(() => handdraw.page.state === handdraw.page.states.busy);
 
     // A new build, on the same address.
     newVersion(dir);
@@ -939,7 +939,7 @@ describe('the page as an app', () => {
       }
     });
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => page.ready);
+    await page.waitForFunction(() => handdraw.page.ready);
     assert.match(await page.title(), /^new /);
     await page.close();
     await site.close();
@@ -966,7 +966,7 @@ describe('the page as an app', () => {
     assert.deepEqual(tried, { tried: true, waiting: false });
     for (let visit = 0; visit < 2; visit += 1) {
       await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => page.ready);
+      await page.waitForFunction(() => handdraw.page.ready);
       assert.doesNotMatch(await page.title(), /^new /, 'the working version stays');
     }
     await page.close();
@@ -1178,12 +1178,12 @@ describe('the timeline', () => {
         await fullSpeed(page);
         await pressAndFinish(page, 'CmdWsyg');
         const said = () => page.evaluate(() => document.getElementById('notice').textContent);
-        await page.evaluate(() => saveAnimation());
+        await page.evaluate(() => handdraw.saveAnimation());
         await page.waitForFunction(() => document.getElementById('notice').classList.contains('failed'));
         assert.equal(await said(), c.says);
         // Mended on the server: the next save fetches it again, and saves.
         writeFileSync(join(dir, c.file), whole);
-        await page.evaluate(() => saveAnimation());
+        await page.evaluate(() => handdraw.saveAnimation());
         await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('动画已交给浏览器下载'));
         await page.close();
       } finally {
@@ -1195,11 +1195,11 @@ describe('the timeline', () => {
 
   test('?loop waits idle without frames, draws the sun, the first click only ends it, and it comes back', async () => {
     const { page, problems } = await openPage(browser, testServer, { query: '?loop' });
-    const frames = () => page.evaluate(() => handdrawStats.frames);
+    const frames = () => page.evaluate(() => handdraw.stats.frames);
     const before = await frames();
     await new Promise((done) => setTimeout(done, 1500));
     assert.equal(await frames(), before, 'frames while the loop waits');
-    await page.waitForFunction(() => page.state === page.states.busy, { timeout: 8000 });
+    await page.waitForFunction(() => handdraw.page.state === handdraw.page.states.busy, { timeout: 8000 });
     await new Promise((done) => setTimeout(done, 300));
     const drawn = await page.evaluate(() => Module._hd_figure_operations());
     assert.ok(drawn > 0);
@@ -1207,7 +1207,7 @@ describe('the timeline', () => {
     await new Promise((done) => setTimeout(done, 300));
     const after = await page.evaluate(() => Module._hd_figure_operations());
     assert.ok(after - drawn < 50000, 'the picture stays as it is');
-    assert.equal(await page.evaluate(() => page.state === page.states.paused), true, 'the sun waits, paused');
+    assert.equal(await page.evaluate(() => handdraw.page.state === handdraw.page.states.paused), true, 'the sun waits, paused');
     // A kiosk comes back: five idle seconds after the click, the next run
     // clears and draws the scanning sun.
     await page.waitForFunction(() => Module._hd_figures_shown_count() === 1

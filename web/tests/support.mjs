@@ -201,7 +201,7 @@ export async function openPage(
   // A page whose program is held back has not finished loading.
   await page.goto(url ?? server.url + query, { waitUntil: waitReady ? 'load' : 'domcontentloaded' });
   if (waitReady) {
-    await page.waitForFunction(() => page.ready);
+    await page.waitForFunction(() => handdraw.page.ready);
     await page.evaluate(() => document.fonts.ready);
   }
   return { page, problems, requests };
@@ -211,7 +211,7 @@ export async function openPage(
 // description says: [{ name, id, button }].
 export function figureButtons(page) {
   return page.evaluate(() =>
-    page.layout.controls
+    handdraw.page.layout.controls
       .filter((c) => c.figure !== null)
       .map((c) => ({ name: c.figure, id: c.figureId, button: c.name })),
   );
@@ -228,7 +228,7 @@ export async function pressAndFinish(page, name) {
 // frame that will see what it asked for.)
 export async function untilIdle(page) {
   await page.waitForFunction(
-    () => !page.framePending && page.state === page.states.idle,
+    () => !handdraw.page.framePending && handdraw.page.state === handdraw.page.states.idle,
     { polling: 'raf', timeout: 60000 },
   );
 }

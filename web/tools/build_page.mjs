@@ -2,11 +2,11 @@
 //
 //   node web/tools/build_page.mjs page LAYOUT_JSON PHOTO OUT
 //       index.html and manifest.webmanifest from their templates in
-//       web/page/, main.js from the page's scripts (web/page/scripts/, one
-//       concern each, joined into one classic script, which a page opened
-//       from a file runs too), and style.css with the window's places: the
-//       window (ground,
-//       photograph, labels, buttons) is in the HTML itself, so that it shows
+//       web/page/, main.js from the page's scripts (web/page/scripts/, ES
+//       modules of one concern each, bundled into one classic script,
+//       which a page opened from a file runs too), and style.css with the
+//       window's places: the window (ground, photograph, labels, buttons)
+//       is in the HTML itself, so that it shows
 //       as soon as the HTML arrives, before the program has loaded. The
 //       photograph goes in as a data: address, so that the page opened
 //       from a file can still save the picture (a canvas that drew an image
@@ -15,17 +15,13 @@
 //       sw.js, the service worker, with the site's files and a version made
 //       of their contents: a new build is a new version, and the worker
 //       checks the files it fetches against it.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const source = join(dirname(fileURLToPath(import.meta.url)), '../page');
-
-// The page's scripts, in the order they are joined: the program and its
-// answers, the window on the screen, the extra commands, what the page says
-// and the picture, and last what starts it all.
-const scripts = ['program.js', 'screen.js', 'extras.js', 'picture.js', 'timeline.js', 'start.js'];
 
 // Text as HTML shows it.
 const html = (text) =>
@@ -80,13 +76,13 @@ ${rules.join('\n')}
       .replace('@WINDOW@', () => window)
       .replace('@LAYOUT@', () => data);
   writeFileSync(join(out, 'index.html'), fill('index.html.in'));
-  writeFileSync(
-    join(out, 'main.js'),
-    [
-      "// The page around the program, put together from web/page/scripts/.\n'use strict';\n",
-      ...scripts.map((f) => `// ---- ${f}\n\n${readFileSync(join(source, 'scripts', f), 'utf8')}`),
-    ].join('\n'),
-  );
+  // The scripts, bundled from start.js by Debian's esbuild into one classic
+  // script, as they are written: no minifying, the page's Chinese texts as
+  // they stand (the page's face is cut down to the characters it finds).
+  execFileSync('esbuild', [
+    join(source, 'scripts', 'start.js'), '--bundle', '--format=iife', '--global-name=handdraw',
+    '--charset=utf8', '--log-level=warning', `--outfile=${join(out, 'main.js')}`,
+  ], { stdio: 'inherit' });
   writeFileSync(join(out, 'manifest.webmanifest'), fill('manifest.webmanifest.in'));
 }
 

@@ -48,7 +48,7 @@ try {
         });
         return keep(blob);
       };
-      saveAnimation();
+      handdraw.saveAnimation();
     }));
     writeFileSync(output, Buffer.from(base64, 'base64'));
   } else if (figure === 'timeline') {

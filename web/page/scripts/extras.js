@@ -2,6 +2,11 @@
 // program's keys and context menu, from one table. The window itself keeps
 // its described look; the menu button sits outside it.
 
+import { apply, page, say } from './program.js';
+import { checkRatio, fitToScreen } from './screen.js';
+import { copyPicture, notice, saveAnimation, savePicture } from './picture.js';
+import { player, pointerMoved, toggleTimelineBar } from './timeline.js';
+
 // What the page carries out itself, of the extra commands: what only a
 // browser can do. The program carries out the rest.
 const pageRuns = {
@@ -15,7 +20,7 @@ const pageRuns = {
 
 // The extra commands, as the window description lists them, each with its
 // place in that list (the program knows them by it).
-let extras = [];
+export let extras = [];
 
 // The key as the table names it, from a keyboard event.
 function keyName(event) {
@@ -36,7 +41,7 @@ function keyName(event) {
 
 // The extras as the page offers them: the menu with the page's own item,
 // the key list, the keys themselves, and the ways to the menu.
-function buildExtras() {
+export function buildExtras() {
   extras = page.layout.extras.map((extra, index) => ({ ...extra, index }));
   // What the table says the face carries out, the page must: one it lacks
   // is said at once, not found one day as a key that does nothing.
@@ -140,7 +145,7 @@ function openMenuOnAsking() {
   });
 }
 
-function runExtra(extra) {
+export function runExtra(extra) {
   if (extra.shell) {
     // Full screen and the key list work whatever the program does.
     if (extra.name === 'fullScreen' || extra.name === 'keys' || (page.ready && !page.ended)) {
@@ -174,7 +179,7 @@ function closeMenu() {
 // null where it is not given. Given twice, the first counts; written in other
 // letters, it is not this parameter. Either way the console says so, as it
 // says a bad value.
-function queryValue(name) {
+export function queryValue(name) {
   const query = new URLSearchParams(location.search);
   for (const given of new Set(query.keys())) {
     if (given !== name && given.toLowerCase() === name) {
@@ -189,7 +194,7 @@ function queryValue(name) {
 }
 
 // ?pace=OPS: the pen's pace at start, a whole number in the program's range.
-function startingPace() {
+export function startingPace() {
   const asked = queryValue('pace');
   if (asked !== null && !(/^[0-9]+$/.test(asked) && Module._hd_start_pace(Number(asked)))) {
     const { min, max } = page.layout.startingPace;

@@ -1,16 +1,18 @@
 // What the page tells its user, and the picture out of the page: saved as a
 // download, or copied.
 
+import { page, say } from './program.js';
+
 // Screen readers hear when a figure starts and finishes, when the pen pauses
 // and that the program ended; the drawing layer says what it shows.
-function speak(text) {
+export function speak(text) {
   document.getElementById('status').textContent = text;
 }
 
 // What became of something the user asked for (a save, a copy): shown under
 // the window, where the loading message was, for a while, and spoken.
 let noticeTimer = null;
-function notice(text, trouble = false) {
+export function notice(text, trouble = false) {
   const shown = document.getElementById('notice');
   shown.textContent = text;
   shown.classList.toggle('failed', trouble);
@@ -25,7 +27,7 @@ function notice(text, trouble = false) {
 // The picture as the window shows it, without the buttons: the ground, the
 // photograph, the labels and the drawings over the figures' whole reach, at
 // the drawing layer's device resolution.
-function picture() {
+export function picture() {
   const { canvas, ratio } = page;
   const out = document.createElement('canvas');
   out.width = canvas.width;
@@ -67,7 +69,7 @@ function pictureBlob() {
 // A page cannot learn whether the browser saved a download (it may ask
 // where, be told no, or block downloads): the page says it handed the
 // picture over, which is all it knows.
-async function savePicture() {
+export async function savePicture() {
   const name = pictureName();
   download(await pictureBlob(), name);
   notice(say('图片已交给浏览器下载：%1', name));
@@ -110,7 +112,7 @@ function loadRecorder() {
 
 // The timeline's figures recorded as the desktop's --record records them,
 // at the described pace, and handed to the browser as a download.
-async function saveAnimation() {
+export async function saveAnimation() {
   const figures = [];
   for (let i = 0; i < Module._hd_figures_shown_count(); i += 1) {
     figures.push(Module._hd_figure_shown(i));
@@ -151,7 +153,7 @@ async function saveAnimation() {
   notice(say('动画已交给浏览器下载：%1', name));
 }
 
-async function copyPicture() {
+export async function copyPicture() {
   if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
     notice(say('这个浏览器不能复制图片'), true);
     return;

@@ -5,12 +5,17 @@
 // Every call into it that may change something answers with one record
 // (apply), read once.
 
+import { fitLayer, layerRatio, watchRatio } from './screen.js';
+import { speak } from './picture.js';
+import { followPlayer, startingLoop } from './timeline.js';
+import { startingPace } from './extras.js';
+
 // How much of each frame the program's own code takes, and when the program
 // was ready, for the benchmark scripts and the tests.
-const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0, readyMs: null };
+export const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0, readyMs: null };
 
 const layout = JSON.parse(document.getElementById('layout').textContent);
-const page = {
+export const page = {
   layout,
   canvas: document.getElementById('layer'),
   context: null,
@@ -30,7 +35,7 @@ const page = {
 // to the same answers): English where the browser asks for English before
 // any Chinese; else Chinese, the program's own. The described window's
 // captions never change.
-function englishFor(languages) {
+export function englishFor(languages) {
   for (const tag of languages) {
     const language = tag.toLowerCase().split(/[-_.@]/)[0];
     if (language === 'zh' || language === 'en') {
@@ -43,14 +48,14 @@ page.english = englishFor(navigator.languages ?? [navigator.language]);
 
 // The program's words in the reader's language: `source`, the Chinese text
 // as the program's catalogue has it, with %1, %2, ... filled in.
-function say(source, ...args) {
+export function say(source, ...args) {
   const text = page.english ? (page.layout.english[source] ?? source) : source;
   return text.replace(/%([1-9])/g, (placeholder, n) => args[n - 1] ?? placeholder);
 }
 
 // The page's own texts in its HTML, in the reader's language: each element
 // marked data-words says its text, and data-words-title its title.
-function speakPage() {
+export function speakPage() {
   if (!page.english) {
     return;
   }
@@ -63,8 +68,9 @@ function speakPage() {
   }
 }
 
-// Emscripten's runtime reads this object when handdraw.js loads.
-var Module = {
+// Emscripten's runtime reads this object, a global, when handdraw.js loads,
+// and adds the program's functions to it; the page calls them through it.
+globalThis.Module = {
   onRuntimeInitialized() {
     handdrawStats.readyMs = performance.now();
     page.ready = true;
@@ -76,7 +82,7 @@ var Module = {
   onAbort: (what) => failed(what),
 };
 
-function loadProgram() {
+export function loadProgram() {
   const script = document.createElement('script');
   script.src = 'handdraw.js';
   // Not there at all, or there but not a program that can run (a file cut
@@ -103,7 +109,7 @@ function failed(what) {
 }
 
 // Starts the program, or starts it again after it ended.
-function begin() {
+export function begin() {
   page.ratio = layerRatio();
   const answer = Module._hd_start(page.ratio, page.english ? 1 : 0);
   fitLayer();
@@ -119,7 +125,7 @@ function begin() {
 }
 
 // A button's Click.
-function press(command) {
+export function press(command) {
   if (page.ready && !page.ended) {
     apply(Module._hd_press(command));
   }
@@ -153,7 +159,7 @@ function frame() {
 // its pixels, the words for screen readers, and whether frames are needed.
 // The program's memory may grow during a call, and a view taken before it
 // would be left on the old memory: every view is taken after the call.
-function apply(answer) {
+export function apply(answer) {
   const [state, nextFrameMs, stateChanged, x, y, width, height, pixels, said, shows,
     inputUsed, playerFlags] = new Int32Array(Module.HEAP32.buffer, answer, 12);
   if (width > 0 && height > 0) {
@@ -206,7 +212,7 @@ function end(byError) {
   document.getElementById('error').showModal();
 }
 
-function showEnded() {
+export function showEnded() {
   const ended = document.getElementById('ended');
   ended.hidden = false;
   document.getElementById('restart').focus();

@@ -2,8 +2,10 @@
 // screen with finger-sized targets, and the drawing layer at the screen's
 // device pixels.
 
+import { apply, begin, page, press, showEnded } from './program.js';
+
 // The window's buttons, as the page's HTML has them.
-function wireWindow(layout) {
+export function wireWindow(layout) {
   for (const c of layout.controls.filter((c) => c.kind === 'button')) {
     const button = document.getElementById(c.name);
     button.addEventListener('click', () => press(c.command));
@@ -35,7 +37,7 @@ function wireWindow(layout) {
 // window, with the bar under it, is scaled down to fit, so that a phone
 // held either way shows all of it without scrolling. It grows past its
 // described size only when asked to (the menu's 放大).
-function fitToScreen() {
+export function fitToScreen() {
   const { width, height } = page.layout;
   const bar = document.getElementById('bar');
   const barHeight = bar.offsetHeight + parseFloat(getComputedStyle(bar).marginTop);
@@ -88,7 +90,7 @@ function fitTapTargets() {
 // The layer in device pixels, shown at its size in the layout; under it the
 // photograph, drawn by the page at the same resolution, so that a saved or
 // copied picture is made of the very pixels the page shows.
-function fitLayer() {
+export function fitLayer() {
   const { canvas } = page;
   const ground = document.getElementById('ground');
   for (const c of [canvas, ground]) {
@@ -112,7 +114,7 @@ function fitLayer() {
 
 // The layer's device pixels per pixel of the layout: the screen's, and more
 // where the window grows past its described size, so that it stays sharp.
-function layerRatio() {
+export function layerRatio() {
   return (window.devicePixelRatio || 1) * Math.max(1, page.scale);
 }
 
@@ -120,7 +122,7 @@ function layerRatio() {
 // changes the device pixels. The browser keeps the page's pixels through
 // that, so the drawings stay, resampled to the new pixels; new marks are
 // drawn at the new resolution.
-function checkRatio() {
+export function checkRatio() {
   const ratio = layerRatio();
   if (page.ready && ratio !== page.ratio) {
     page.ratio = ratio;
@@ -132,7 +134,7 @@ function checkRatio() {
 
 // Told of every change of the device pixel ratio, without looking at it
 // each frame: a media query for the ratio as it is now stops matching.
-function watchRatio() {
+export function watchRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
     'change',
     () => {

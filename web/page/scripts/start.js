@@ -1,4 +1,16 @@
-// Starts the page.
+// Starts the page. The page's scripts are modules, bundled into the one
+// classic script main.js (a page opened from a file runs no module), whose
+// exports below are the global `handdraw`: the page's state, its answers
+// and its picture, for the benchmark scripts, the tests, and anyone at the
+// console.
+
+import { apply, englishFor, handdrawStats, loadProgram, page, speakPage } from './program.js';
+import { wireWindow } from './screen.js';
+import { buildExtras } from './extras.js';
+import { picture, saveAnimation } from './picture.js';
+import { wireTimeline } from './timeline.js';
+
+export { apply, englishFor, handdrawStats as stats, page, picture, saveAnimation };
 
 // The page's words in the reader's language, before anything else.
 speakPage();

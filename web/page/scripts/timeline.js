@@ -5,7 +5,10 @@
 // same the desktop shows; the page only lays it out. Also the loop's
 // clicks and keys.
 
-const player = {
+import { apply, page, say } from './program.js';
+import { extras, queryValue, runExtra } from './extras.js';
+
+export const player = {
   kept: false, // T: the controls stay
   used: false, // a timeline command was used: they show on pointer moves
   paused: false, // the pen is paused (the program's answer)
@@ -16,13 +19,13 @@ const player = {
   view: null, // the program's PlayerView at the last look
 };
 
-function toggleTimelineBar() {
+export function toggleTimelineBar() {
   player.kept = !player.kept;
   player.used = true;
   placePlayer();
 }
 
-function pointerMoved() {
+export function pointerMoved() {
   clearTimeout(player.movedTimer);
   player.movedTimer = setTimeout(() => {
     player.movedTimer = null;
@@ -33,7 +36,7 @@ function pointerMoved() {
 
 // What the program answered of the player: whether the pen is paused and
 // a command waits for it.
-function followPlayer(paused, waits) {
+export function followPlayer(paused, waits) {
   player.paused = paused;
   if (waits) {
     player.used = true; // what was pressed waits for play: show it
@@ -146,7 +149,7 @@ function preview(moment, clientX) {
   card.style.left = `${(clientX - stage.left) / page.scale - card.offsetWidth / 2}px`;
 }
 
-function wireTimeline() {
+export function wireTimeline() {
   const element = document.getElementById('player');
   document.getElementById('stage').append(element);
   const bar = document.getElementById('timeline');
@@ -235,7 +238,7 @@ function wireTimeline() {
 
 // ?loop (or ?loop=1): the loop is on from the start, as --loop; ?loop=0
 // leaves it off.
-function startingLoop() {
+export function startingLoop() {
   const asked = queryValue('loop');
   if (asked === null || asked === '0') {
     return;
