@@ -106,6 +106,11 @@ Status CommandRunner::Pen::draw(const DrawOp& o) {
 Status CommandRunner::Pen::DrawWidth(std::int16_t width) { return draw(op::DrawWidth(width)); }
 
 Status CommandRunner::Pen::PSet(std::int16_t flags, float x, float y, Colour colour) {
+  // Nearly every operation is a point like this: it goes straight on.
+  if (flags == kFlagsColourAbsolute) {
+    record_.appendPoint(x, y, colour);
+    return surface_.PSet(flags, x, y, colour);
+  }
   return draw({.kind = OpKind::PSet, .flags = flags, .x = x, .y = y, .colour = colour});
 }
 

@@ -10,6 +10,7 @@ namespace handdraw {
 void Record::beginFigure(FigureId id) {
   chapters_.push_back({id, end(), end()});
   stream_ = &streams_[id];  // a map's elements stay where they are
+  redrawn_.emplace(*stream_, 0);
 }
 
 void Record::endFigure() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "figures/draw_op.hpp"
@@ -31,19 +32,24 @@ class Record {
 
   // A figure begins at the end: the operations appended next are its own.
   void beginFigure(FigureId id);
-  // The figure under way makes its next operation. (Inline: it runs once
-  // for every point drawn.)
+  // The figure under way makes its next operation, and the next point.
+  // (Inline: they run once for every point drawn.)
   void append(const DrawOp& o) {
-    Chapter& chapter = chapters_.back();
-    const std::int64_t index = chapter.end - chapter.start;
-    if (stream_->size() == index) {
+    if (extends()) {
       stream_->append(o);
     } else {
-      // Drawn before: the figure must make what it made then, or the
-      // record would show another drawing than the one on the screen.
-      assert(stream_->at(index) == o);
+      checkRedrawn(o);
     }
-    ++chapter.end;
+    ++chapters_.back().end;
+  }
+  void appendPoint(float x, float y, Colour colour) {
+    if (extends()) {
+      stream_->appendPoint(x, y, colour);
+    } else {
+      checkRedrawn(
+          {.kind = OpKind::PSet, .flags = kFlagsColourAbsolute, .x = x, .y = y, .colour = colour});
+    }
+    ++chapters_.back().end;
   }
   // The figure under way has ended: its operations give back the room
   // they had to grow in.
@@ -79,9 +85,20 @@ class Record {
   [[nodiscard]] std::size_t bytes() const;
 
  private:
+  // The figure under way makes operations it has not made before: its
+  // stream grows.
+  [[nodiscard]] bool extends() const {
+    const Chapter& chapter = chapters_.back();
+    return stream_->size() == chapter.end - chapter.start;
+  }
+  // Drawn before: the figure must make what it made then, or the record
+  // would show another drawing than the one on the screen.
+  void checkRedrawn([[maybe_unused]] const DrawOp& o) { assert(redrawn_->next() == o); }
+
   std::vector<Chapter> chapters_;
   std::map<FigureId, OpStream> streams_;
-  OpStream* stream_ = nullptr;  // the figure under way's
+  OpStream* stream_ = nullptr;               // the figure under way's
+  std::optional<OpStream::Cursor> redrawn_;  // where it was in what it made before
   std::uint64_t clears_ = 0;
 };
 

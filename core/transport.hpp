@@ -32,7 +32,7 @@ namespace handdraw {
 class Transport {
  public:
   using Clock = PenPace::Clock;
-  static constexpr std::int64_t kFirstSpacing = std::int64_t{1} << 16;
+  static constexpr std::int64_t kFirstSpacing = std::int64_t{1} << 17;
   static constexpr std::size_t kKeptBytes = std::size_t{12} << 20;
 
   // The producer draws through `drawTo` (the layer, or what wraps it) and

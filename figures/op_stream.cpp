@@ -1,50 +1,112 @@
 #include "figures/op_stream.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 namespace handdraw {
 
-void OpStream::append(const DrawOp& o) {
-  if (o.kind == OpKind::PSet && o.flags == kFlagsColourAbsolute) {
-    auto colour = std::find(palette_.begin(), palette_.end(), o.colour);
-    if (colour == palette_.end() && palette_.size() < kWhole) {
-      colour = palette_.insert(palette_.end(), o.colour);
-    }
-    if (colour != palette_.end()) {
-      xs_.push_back(o.x);
-      ys_.push_back(o.y);
-      codes_.push_back(static_cast<std::uint8_t>(colour - palette_.begin()));
-      return;
-    }
-  }
-  whole_.emplace_back(size(), o);
-  xs_.push_back(0.0F);
-  ys_.push_back(0.0F);
-  codes_.push_back(kWhole);
+namespace {
+
+// The first of `items` (pairs of an index and what it holds) at or after
+// `index`.
+template <class Items>
+std::size_t firstFrom(const Items& items, std::int64_t index) {
+  return static_cast<std::size_t>(
+      std::lower_bound(items.begin(), items.end(), index,
+                       [](const auto& item, std::int64_t at) { return item.first < at; }) -
+      items.begin());
 }
 
-DrawOp OpStream::at(std::int64_t index) const {
-  const auto i = static_cast<std::size_t>(index);
-  if (codes_[i] != kWhole) {
-    return op::PSet(xs_[i], ys_[i], palette_[codes_[i]]);
+}  // namespace
+
+void OpStream::append(const DrawOp& o) {
+  if (o.kind == OpKind::PSet && o.flags == kFlagsColourAbsolute) {
+    appendPoint(o.x, o.y, o.colour);
+    return;
   }
-  const auto whole = std::lower_bound(whole_.begin(), whole_.end(), index,
-                                      [](const auto& w, std::int64_t at) { return w.first < at; });
-  return whole->second;
+  startBlockIfDue();
+  whole_.emplace_back(count_, o);
+  ++count_;
+}
+
+OpStream::Cursor::Cursor(const OpStream& stream, std::int64_t at) : stream_(&stream) {
+  // From the start of the block the operation lies in, where the
+  // prediction starts afresh.
+  const std::int64_t block = std::clamp<std::int64_t>(at, 0, stream.count_) / kBlock;
+  at_ = block * kBlock;
+  byte_ = static_cast<std::size_t>(block) < stream.blocks_.size()
+              ? stream.blocks_[static_cast<std::size_t>(block)]
+              : stream.used_;
+  whole_ = firstFrom(stream.whole_, at_);
+  colour_ = firstFrom(stream.colours_, at_);
+  if (colour_ > 0) {
+    pointColour_ = stream.colours_[colour_ - 1].second;
+  }
+  while (at_ < at && at_ < stream.count_) {
+    step();
+  }
+}
+
+const DrawOp* OpStream::Cursor::step() {
+  const OpStream& s = *stream_;
+  if (at_ % kBlock == 0) {
+    last_[0] = last_[1] = stride_[0] = stride_[1] = 0;
+  }
+  const std::int64_t index = at_++;
+  if (whole_ < s.whole_.size() && s.whole_[whole_].first == index) {
+    return &s.whole_[whole_++].second;
+  }
+  while (colour_ < s.colours_.size() && s.colours_[colour_].first <= index) {
+    pointColour_ = s.colours_[colour_++].second;
+  }
+  x_ = coordinate(0);
+  y_ = coordinate(1);
+  return nullptr;
+}
+
+float OpStream::Cursor::coordinate(int axis) {
+  const std::vector<std::uint8_t>& bytes = stream_->bytes_;
+  std::uint32_t z = 0;
+  for (unsigned shift = 0;; shift += 7U) {
+    const std::uint8_t b = bytes[byte_++];
+    z |= static_cast<std::uint32_t>(b & 0x7FU) << shift;
+    if ((b & 0x80U) == 0) {
+      break;
+    }
+  }
+  const std::uint32_t miss = (z >> 1U) ^ (0U - (z & 1U));
+  const std::uint32_t bits = last_[axis] + stride_[axis] + miss;
+  stride_[axis] = bits - last_[axis];
+  last_[axis] = bits;
+  return std::bit_cast<float>(bits);
+}
+
+Status OpStream::Cursor::drawNext(Surface& surface) {
+  const DrawOp* whole = step();
+  return whole != nullptr ? apply(surface, *whole)
+                          : surface.PSet(kFlagsColourAbsolute, x_, y_, pointColour_);
+}
+
+DrawOp OpStream::Cursor::next() {
+  const DrawOp* whole = step();
+  return whole != nullptr ? *whole
+                          : DrawOp{.kind = OpKind::PSet,
+                                   .flags = kFlagsColourAbsolute,
+                                   .x = x_,
+                                   .y = y_,
+                                   .colour = pointColour_};
 }
 
 Status OpStream::draw(Surface& surface, std::int64_t from, std::int64_t to) const {
   to = std::min(to, size());
+  if (from >= to) {
+    return kOk;
+  }
   Status first = kOk;
-  auto whole = std::lower_bound(whole_.begin(), whole_.end(), from,
-                                [](const auto& w, std::int64_t at) { return w.first < at; });
-  for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(from, 0));
-       i < static_cast<std::size_t>(std::max<std::int64_t>(to, 0)); ++i) {
-    const Status status = codes_[i] != kWhole ? surface.PSet(kFlagsColourAbsolute, xs_[i], ys_[i],
-                                                             palette_[codes_[i]])
-                                              : apply(surface, (whole++)->second);
+  for (Cursor cursor(*this, from); cursor.at() < to;) {
+    const Status status = cursor.drawNext(surface);
     if (first == kOk && status < 0) {
       first = status;
     }
@@ -52,16 +114,20 @@ Status OpStream::draw(Surface& surface, std::int64_t from, std::int64_t to) cons
   return first;
 }
 
+void OpStream::makeRoom() { bytes_.resize(std::max(2 * bytes_.size(), std::size_t{1} << 16)); }
+
 void OpStream::close() {
-  xs_.shrink_to_fit();
-  ys_.shrink_to_fit();
-  codes_.shrink_to_fit();
+  bytes_.resize(used_);
+  bytes_.shrink_to_fit();
+  blocks_.shrink_to_fit();
+  colours_.shrink_to_fit();
   whole_.shrink_to_fit();
 }
 
 std::size_t OpStream::bytes() const {
-  return sizeof(*this) + (xs_.capacity() + ys_.capacity()) * sizeof(float) + codes_.capacity() +
-         palette_.capacity() * sizeof(Colour) + whole_.capacity() * sizeof(whole_.front());
+  return sizeof(*this) + bytes_.capacity() + blocks_.capacity() * sizeof(std::size_t) +
+         colours_.capacity() * sizeof(colours_.front()) +
+         whole_.capacity() * sizeof(whole_.front());
 }
 
 }  // namespace handdraw

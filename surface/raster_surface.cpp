@@ -180,17 +180,38 @@ RasterSnapshot RasterSurface::snapshot() const {
   s.height_ = height_;
   s.ratio_ = ratio_;
   s.penWidth_ = penWidth_;
-  for (std::size_t i = 0; i < pixels_.size();) {
-    std::size_t j = i + 1;
-    while (j < pixels_.size() && pixels_[j] == pixels_[i]) {
-      ++j;
+  // Runs counted first, so that each vector is allocated once, at its size:
+  // a layer is kept again and again as a figure draws.
+  const std::uint32_t* const begin = pixels_.data();
+  const std::uint32_t* const end = begin + pixels_.size();
+  // Where the run that begins at `at` ends: eight pixels at a time over
+  // the long runs of untouched pixels.
+  const auto runEnd = [end](const std::uint32_t* at) {
+    const std::uint32_t v = *at++;
+    while (end - at >= 8) {
+      std::uint32_t differ = 0;
+      for (int k = 0; k < 8; ++k) {
+        differ |= at[k] ^ v;
+      }
+      if (differ != 0) {
+        break;
+      }
+      at += 8;
     }
-    s.values_.push_back(pixels_[i]);
-    s.lengths_.push_back(static_cast<std::uint32_t>(j - i));
-    i = j;
+    return std::find_if(at, end, [v](std::uint32_t p) { return p != v; });
+  };
+  std::size_t runs = 0;
+  for (const std::uint32_t* at = begin; at != end; at = runEnd(at)) {
+    ++runs;
   }
-  s.values_.shrink_to_fit();
-  s.lengths_.shrink_to_fit();
+  s.values_.reserve(runs);
+  s.lengths_.reserve(runs);
+  for (const std::uint32_t* at = begin; at != end;) {
+    const std::uint32_t* const next = runEnd(at);
+    s.values_.push_back(*at);
+    s.lengths_.push_back(static_cast<std::uint32_t>(next - at));
+    at = next;
+  }
   return s;
 }
 

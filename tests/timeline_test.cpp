@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -342,8 +344,9 @@ TEST(Timeline, KeysLandWhereTheySay) {
 TEST(Timeline, TheFiguresOperationsAreKeptOnceHoweverOftenTheyAreDrawn) {
   Session session(Session::Options{.opsPerSecond = 0});
   drawAll(session, kAllThree, 1.0);
+  // The three figures, 1.85 million operations, in at most 8 MB.
   const std::size_t three = session.transport().bytes();
-  EXPECT_LE(three, std::size_t{32} << 20);
+  EXPECT_LE(three, std::size_t{8} << 20);
   // Again, never cleared: only the kept layers grow, not the operations.
   drawAll(session, kAllThree, 1.0);
   EXPECT_LT(session.transport().bytes() - three, std::size_t{2} << 20);
@@ -384,9 +387,9 @@ TEST(Timeline, KeptLayersStayWithinTheirBoundAndEveryMomentStaysExact) {
   session.press(Command::Sketch);
   session.run(ui::Extra::Finish);
   ASSERT_EQ(session.transport().end(), (1 << 20) + 1);
-  // The operations (9 bytes each) and at most the kept layers' bound.
-  EXPECT_LE(session.transport().bytes(),
-            std::size_t{10} * ((1 << 20) + 1) + Transport::kKeptBytes + (std::size_t{1} << 20));
+  // Beside the operations, at most the kept layers' bound.
+  EXPECT_LE(session.transport().bytes() - session.transport().record().bytes(),
+            Transport::kKeptBytes + (std::size_t{1} << 20));
   for (const std::int64_t moment :
        {std::int64_t{700000}, std::int64_t{65536 * 3 + 5}, std::int64_t{1000001}}) {
     session.seek(moment);
@@ -399,6 +402,8 @@ TEST(Timeline, KeptLayersStayWithinTheirBoundAndEveryMomentStaysExact) {
 TEST(Timeline, OperationsAreKeptAsTheFiguresMadeThem) {
   // Every operation of every figure, kept and read back, is the operation
   // the figure made, bit for bit.
+  std::size_t made = 0;
+  std::size_t kept = 0;
   for (const FigureId id : {FigureId::Sketch, FigureId::Radiating, FigureId::Scanning}) {
     struct Keeper final : Surface {
       OpStream stream;
@@ -424,12 +429,85 @@ TEST(Timeline, OperationsAreKeptAsTheFiguresMadeThem) {
     } keeper;
     makeFigure(id).run(keeper);
     ASSERT_EQ(keeper.stream.size(), static_cast<std::int64_t>(keeper.made.size()));
+    OpStream::Cursor cursor(keeper.stream, 0);
     for (std::size_t i = 0; i < keeper.made.size(); ++i) {
-      ASSERT_EQ(keeper.stream.at(static_cast<std::int64_t>(i)), keeper.made[i]) << i;
+      ASSERT_EQ(cursor.next(), keeper.made[i]) << i;
     }
-    // About 9 bytes an operation.
+    // Read from anywhere: where a block begins, just before and after it.
+    for (const std::int64_t from : {std::int64_t{1}, OpStream::kBlock - 1, OpStream::kBlock,
+                                    OpStream::kBlock + 1, keeper.stream.size() - 1}) {
+      OpStream::Cursor from_(keeper.stream, from);
+      for (std::int64_t i = from; i < std::min(from + 3, keeper.stream.size()); ++i) {
+        ASSERT_EQ(from_.next(), keeper.made[static_cast<std::size_t>(i)]) << from << " " << i;
+      }
+    }
     keeper.stream.close();
-    EXPECT_LT(keeper.stream.bytes(), keeper.made.size() * 10);
+    made += keeper.made.size();
+    kept += keeper.stream.bytes();
+  }
+  // An operation in less than 4 bytes, where the figures hand over 12 or
+  // more.
+  EXPECT_LT(kept, made * 4) << kept << " bytes for " << made << " operations";
+}
+
+TEST(Timeline, OperationsOfAnyValueComeBackExactly) {
+  // What no figure makes but a stream must keep all the same: coordinates
+  // whose bits jump from one end to the other (infinities, NaNs, -0, the
+  // smallest subnormal, the largest float), a colour for every point, and
+  // other operations between points, on and around the blocks' edges.
+  const float special[] = {0.0F,
+                           -0.0F,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::max(),
+                           -std::numeric_limits<float>::max(),
+                           1.0F,
+                           -7.5F};
+  std::vector<DrawOp> made;
+  std::mt19937 random(2006);
+  for (std::int64_t i = 0; i < 3 * OpStream::kBlock + 7; ++i) {
+    const auto pick = [&] { return special[random() % std::size(special)]; };
+    const std::int64_t inBlock = i % OpStream::kBlock;
+    if (inBlock == 0 || inBlock == OpStream::kBlock - 1 || random() % 50 == 0) {
+      made.push_back(op::LineBox(pick(), pick(), pick(), pick(), QBColor(4)));
+    } else if (random() % 50 == 0) {
+      made.push_back({.kind = OpKind::PSet, .flags = 0, .x = pick(), .y = pick(), .colour = 7});
+    } else {
+      // Bits at random half the time: neighbours as far apart as can be.
+      const auto any = [&] {
+        const std::uint32_t bits = static_cast<std::uint32_t>(random());
+        float f = 0.0F;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+      };
+      made.push_back({.kind = OpKind::PSet,
+                      .flags = kFlagsColourAbsolute,
+                      .x = random() % 2 != 0 ? any() : pick(),
+                      .y = random() % 2 != 0 ? any() : pick(),
+                      .colour = static_cast<Colour>(random() % 3)});
+    }
+  }
+  OpStream stream;
+  for (const DrawOp& o : made) {
+    stream.append(o);
+  }
+  stream.close();
+  ASSERT_EQ(stream.size(), static_cast<std::int64_t>(made.size()));
+  // Bit for bit: a NaN is not equal to itself as a float.
+  const auto sameBits = [](const DrawOp& a, const DrawOp& b) {
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+           std::memcmp(&a.x2, &b.x2, sizeof a.x2) == 0 &&
+           std::memcmp(&a.y2, &b.y2, sizeof a.y2) == 0 && a.kind == b.kind &&
+           a.flags == b.flags && a.colour == b.colour;
+  };
+  for (const std::int64_t from : {std::int64_t{0}, std::int64_t{1}, OpStream::kBlock - 1,
+                                  OpStream::kBlock, 2 * OpStream::kBlock + 1, stream.size() - 1}) {
+    OpStream::Cursor cursor(stream, from);
+    for (std::int64_t i = from; i < stream.size(); ++i) {
+      ASSERT_TRUE(sameBits(cursor.next(), made[static_cast<std::size_t>(i)])) << from << " " << i;
+    }
   }
 }
 
