@@ -65,11 +65,13 @@ class Reader {
       line_.action = help_ ? CommandLine::Action::PrintHelp : CommandLine::Action::PrintVersion;
     } else if (record_ && line_.action != CommandLine::Action::UsageError) {
       checkRecording();
+    } else if (line_.pictureOnly && !saver_) {
+      refuse(words_("--picture-only 只和 --root 或 --window-id 一起用"));
     } else if (saver_ && line_.action != CommandLine::Action::UsageError) {
-      // A screensaver draws the loop, at the described pace, into a window
-      // it does not own.
-      if (line_.fullScreen || line_.opsPerSecond) {
-        refuse(words_("--root 和 --window-id 不能和 --fullscreen 或 --pace 一起用"));
+      // A screensaver draws the loop into a window it does not own, at the
+      // described pace unless --pace sets another.
+      if (line_.fullScreen) {
+        refuse(words_("--root 和 --window-id 不能和 --fullscreen 一起用"));
       } else {
         line_.action = CommandLine::Action::Screensaver;
       }
@@ -96,6 +98,8 @@ class Reader {
       line_.fullScreen = true;
     } else if (arg == "--loop") {
       line_.loop = true;
+    } else if (arg == "--picture-only") {
+      line_.pictureOnly = true;
     } else if (arg == "--root" || arg == "-root" || arg == "--window-id" || arg == "-window-id" ||
                arg.starts_with("--window-id=")) {
       readScreensaver(arg);

@@ -37,6 +37,9 @@ struct CommandLine {
   // --root or --window-id ID (Screensaver): the X11 window to draw into;
   // nothing for --root.
   std::optional<std::uint32_t> windowId;
+  // --picture-only, with a screensaver: the photograph alone, without the
+  // labels and the date.
+  bool pictureOnly = false;
   // --record FIGURE FILE: the figure to record, and where: a file name as
   // its bytes stand, or - for standard output.
   FigureId figure = FigureId::Sketch;

@@ -142,7 +142,10 @@ int main(int argc, char** argv) {
                        .c_str());
       return 1;
     }
-    handdraw::Screensaver saver(*target, words.language());
+    handdraw::Screensaver saver(
+        *target, words.language(),
+        {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
+         .pictureOnly = line.pictureOnly});
     if (const std::string problem = saver.start(); !problem.empty()) {
       std::fprintf(stderr, "handdraw: %s\n", problem.c_str());
       return 1;

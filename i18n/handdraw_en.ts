@@ -424,8 +424,12 @@
         <translation>--window-id takes a window number (such as 0x2a00007), not '%1'</translation>
     </message>
     <message>
-        <source>--root 和 --window-id 不能和 --fullscreen 或 --pace 一起用</source>
-        <translation>--root and --window-id do not go with --fullscreen or --pace</translation>
+        <source>--root 和 --window-id 不能和 --fullscreen 一起用</source>
+        <translation>--root and --window-id do not go with --fullscreen</translation>
+    </message>
+    <message>
+        <source>--picture-only 只和 --root 或 --window-id 一起用</source>
+        <translation>--picture-only goes only with --root or --window-id</translation>
     </message>
     <message>
         <source>--record 不能和 --loop、--root 或 --window-id 一起用</source>
@@ -458,7 +462,7 @@
     <message id="usage">
         <source>用法：handdraw [--pace 速度] [--fullscreen] [--loop] [工具包选项...]
       handdraw [--pace 速度] --record 图形 文件
-      handdraw --root | --window-id 窗口号
+      handdraw [--pace 速度] [--picture-only] --root | --window-id 窗口号
       handdraw --help | --version
 
 打开“%1”的窗口：三个按钮在一张照片上一点一点地画出一幅
@@ -477,6 +481,7 @@
                  画循环，收到 SIGTERM 时以状态 0 结束
   --window-id 窗口号
                  同上，画在给定的 X11 窗口里（如 0x2a00007）
+  --picture-only 屏幕保护只画照片，不画标题和日期
   --help         显示这个用法并退出
   --version      显示版本并退出
 
@@ -487,7 +492,7 @@ Qt 工具包自己的选项按它接受的形式使用（-platform 名称、-dis
 </source>
         <translation>usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]
        handdraw [--pace OPS] --record FIGURE FILE
-       handdraw --root | --window-id ID
+       handdraw [--pace OPS] [--picture-only] --root | --window-id ID
        handdraw --help | --version
 
 Opens the window of %1: a photograph over which three buttons draw
@@ -509,6 +514,9 @@ a sketch and two suns point by point; 清除 clears, 退出 ends the program.
                 with status 0
   --window-id ID
                 the same, into the given X11 window (such as 0x2a00007)
+  --picture-only
+                the screensaver shows the photograph alone, without the
+                title and the date
   --help        print this usage and exit
   --version     print the version and exit
 

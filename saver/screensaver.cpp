@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
@@ -40,8 +41,10 @@ std::optional<std::uint32_t> Screensaver::targetWindow(std::optional<std::uint32
   return 0;  // the root: found once connected
 }
 
-Screensaver::Screensaver(std::uint32_t window, Language language)
-    : session_(Session::Options{.language = language}), window_(window) {}
+Screensaver::Screensaver(std::uint32_t window, Language language, SaverOptions options)
+    : session_(Session::Options{.opsPerSecond = options.opsPerSecond, .language = language}),
+      pictureOnly_(options.pictureOnly),
+      window_(window) {}
 
 Screensaver::~Screensaver() {
   QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -121,14 +124,21 @@ bool Screensaver::drawsOn(xcb_visualid_t visual, std::uint8_t depth) const {
 }
 
 void Screensaver::fit() {
-  // The figures' reach at ratio 1, fitted whole into the window, up to the
-  // largest ratio: a window larger than any screen gets the picture at
-  // that ratio, centred, and no more memory.
+  // The window's picture (the figures' reach), or the photograph alone, at
+  // ratio 1, fitted whole into the window, up to the largest ratio: a
+  // window larger than any screen gets the picture at that ratio, centred,
+  // and no more memory.
   const LayerSize reach = reachAt(1.0);
-  const double ratio =
-      std::min({static_cast<double>(windowSize_.width()) / reach.width,
-                static_cast<double>(windowSize_.height()) / reach.height, kMaxRatio});
-  const LayerSize fitted = reachAt(ratio);
+  const QSize box = pictureOnly_ ? QImageReader(QStringLiteral(":/handdraw/photo.jpg")).size()
+                                 : QSize(reach.width, reach.height);
+  const double ratio = std::min({static_cast<double>(windowSize_.width()) / box.width(),
+                                 static_cast<double>(windowSize_.height()) / box.height(),
+                                 kMaxRatio});
+  // The photograph in as many pixels as the still picture scales it to.
+  const LayerSize fitted =
+      pictureOnly_ ? LayerSize{static_cast<std::int32_t>(std::lround(box.width() * ratio)),
+                               static_cast<std::int32_t>(std::lround(box.height() * ratio))}
+                   : reachAt(ratio);
   session_.fitWindow(fitted.width, fitted.height, ratio);
   picture_ = QImage(session_.layer().width(), session_.layer().height(), QImage::Format_RGB32);
   origin_ = QPoint((windowSize_.width() - picture_.width()) / 2,

@@ -12,17 +12,26 @@
 #include <string>
 #include <string_view>
 
+#include "core/pen_pace.hpp"
 #include "core/session.hpp"
 #include "shell/frame_driver.hpp"
 #include "shell/still_picture.hpp"
 
 namespace handdraw {
 
+// How the screensaver draws: the pen's pace, and whether it shows the
+// photograph alone (drawings beyond it cut off) or the whole window, labels
+// and date included.
+struct SaverOptions {
+  std::int64_t opsPerSecond = PenPace::kOpsPerSecond;
+  bool pictureOnly = false;
+};
+
 // The program as a screensaver on X11: the loop drawn into a window of
 // another program's (XScreenSaver's, or the screen's root), with no window
-// of its own. The photograph and the drawings are fitted into that window
-// at its device resolution, up to kMaxRatio, centred on black; the pen goes
-// at its described pace. It draws into a TrueColor window 24 or 32 bits
+// of its own. The window's picture (or the photograph alone) and the
+// drawings are fitted into that window at its device resolution, up to
+// kMaxRatio, centred on black. It draws into a TrueColor window 24 or 32 bits
 // deep, and refuses any other drawable in one line.
 //
 // It ends, with status 0, when the window is destroyed; SIGTERM, as
@@ -34,7 +43,7 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   // XSCREENSAVER_WINDOW is no window number.
   static std::optional<std::uint32_t> targetWindow(std::optional<std::uint32_t> given);
 
-  Screensaver(std::uint32_t window, Language language);
+  Screensaver(std::uint32_t window, Language language, SaverOptions options = {});
   ~Screensaver() override;
   Screensaver(const Screensaver&) = delete;
   Screensaver& operator=(const Screensaver&) = delete;
@@ -69,6 +78,7 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   void putImage(const QRect& part);
 
   Session session_;
+  bool pictureOnly_;
   std::unique_ptr<StillPicture> still_;  // at the fitted ratio
   QImage picture_;                       // the fitted picture, as it is shown
   QPoint origin_;                        // where the picture's top-left lies in the window

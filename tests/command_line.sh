@@ -81,7 +81,9 @@ check "not the toolkit's"    2 ''  "unknown option '-sync'"                  non
 check "window id not a number" 2 '' "--window-id takes a window number"    none --window-id twelve
 check "window id missing"    2 ''  "option '--window-id' needs a value"     none --window-id
 check "root and window id"   2 ''  "give one of --root and --window-id"     none --root --window-id 0x400001
-check "screensaver full screen" 2 '' "--root and --window-id do not go with" none --root --fullscreen
+check "screensaver full screen" 2 '' "--root and --window-id do not go with --fullscreen" none --root --fullscreen
+check "screensaver pace out of range" 2 '' "--pace takes a whole number from" none --root --pace 0
+check "picture only without a screensaver" 2 '' "--picture-only goes only with --root or --window-id" none --picture-only --loop
 check "record in a loop"     2 ''  "--record does not go with --loop"       none --loop --record sketch "$work/a.webp"
 check "record to no name"     2 ''  "--record needs a file name, not an empty one" none --record scanning ""
 check "record to an option"  2 ''  "'--pace' looks like an option, not a file name" none --record sketch --pace
@@ -99,6 +101,12 @@ check "toolkit display"      124 ''                        ''    x11   -display 
 check "toolkit option=value" 124 ''                        ''    x11   -style=fusion -reverse
 check "toolkit, two dashes"  124 ''                        ''    x11   --platform offscreen --style fusion
 check "X11's own"            124 ''                        ''    x11   -title t -visual TrueColor -name n
+# What XScreenSaver's settings offer (the pace slider's ends and default,
+# the photograph alone), the screensaver takes: it then runs until SIGTERM.
+xml=$(dirname "$0")/../packaging/handdraw.xscreensaver.xml
+for pace in $(sed -n 's/.* low="\([0-9]*\)" high="\([0-9]*\)" default="\([0-9]*\)".*/\1 \2 \3/p' "$xml"); do
+  check "the screensaver's settings, pace $pace" 124 '' '' x11 --root --pace "$pace" --picture-only
+done
 # A recording needs no display, and writes its file, under the name's very
 # bytes; "-" writes it to standard output, for a pipe.
 name=$(printf 'lat\351n.webp')

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "saver/screensaver.hpp"
 
@@ -137,6 +138,29 @@ TEST_F(OtherProgram, DrawsIntoATrueColorWindowOf24Or32Bits) {
       EXPECT_NE(photo, 0U);
       EXPECT_EQ(pixel(id, 50, 300), 0U);
       EXPECT_EQ(pixel(id, 950, 300), 0U);
+    }
+    xcb_destroy_window(connection_, id);
+  }
+}
+
+TEST_F(OtherProgram, ThePhotographAloneFillsAWindowOfItsShape) {
+  // The photograph's 800 x 422 at 1.5: alone it fills the window to the
+  // corners; the whole window's picture (800 x 550) is fitted by its
+  // height, with black beside it.
+  const auto visual = visualOfDepth(24);
+  ASSERT_TRUE(visual);
+  for (const bool alone : {true, false}) {
+    SCOPED_TRACE(alone);
+    const xcb_window_t id = window(24, *visual, 1200, 633, 0xFF00FF00U);
+    {
+      Screensaver saver(id, Language::English, {.pictureOnly = alone});
+      ASSERT_EQ(saver.start(), "");
+      QTest::qWait(100);
+      for (const auto& [x, y] : {std::pair{3, 3}, std::pair{1196, 629}, std::pair{3, 420}}) {
+        const std::uint32_t p = pixel(id, x, y);
+        EXPECT_NE(p, 0x00FF00U) << x << "," << y;
+        EXPECT_EQ(p == 0U, !alone) << x << "," << y;
+      }
     }
     xcb_destroy_window(connection_, id);
   }
