@@ -1,7 +1,6 @@
 #include "figures/op_stream.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -80,7 +79,7 @@ float OpStream::Cursor::coordinate(int axis) {
   const std::uint32_t bits = last_[axis] + stride_[axis] + miss;
   stride_[axis] = bits - last_[axis];
   last_[axis] = bits;
-  return std::bit_cast<float>(bits);
+  return floatOf(bits);
 }
 
 Status OpStream::Cursor::drawNext(Surface& surface) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -66,8 +66,8 @@ class OpStream {
       makeRoom();
     }
     std::uint8_t* at = bytes_.data() + used_;
-    at = put(at, 0, std::bit_cast<std::uint32_t>(x));
-    at = put(at, 1, std::bit_cast<std::uint32_t>(y));
+    at = put(at, 0, bitsOf(x));
+    at = put(at, 1, bitsOf(y));
     used_ = static_cast<std::size_t>(at - bytes_.data());
     ++count_;
   }
@@ -81,6 +81,19 @@ class OpStream {
   [[nodiscard]] std::size_t bytes() const;
 
  private:
+  // A float's bits, and back. (std::bit_cast is missing from the web
+  // edition's standard library.)
+  static std::uint32_t bitsOf(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+  }
+  static float floatOf(std::uint32_t bits) {
+    float f = 0.0F;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+
   void startBlockIfDue() {
     if (count_ % kBlock == 0) {
       blocks_.push_back(used_);
