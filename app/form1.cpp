@@ -83,7 +83,10 @@ Form1::Form1(Session::Options options, QWidget* parent)
   player_->hide();
   pointerMoved_.setSingleShot(true);
   pointerMoved_.setInterval(3000);
-  connect(&pointerMoved_, &QTimer::timeout, this, &Form1::placePlayer);
+  connect(&pointerMoved_, &QTimer::timeout, this, [this] {
+    placePlayer();
+    placeCursor();
+  });
   qApp->installEventFilter(this);
   fitLayer();
   if (X11Watch::applies()) {
@@ -167,16 +170,12 @@ void Form1::follow(const Session::Change& change) {
   if (!change.state) {
     return;
   }
+  placeCursor();
   switch (*change.state) {
     case Session::State::Busy:
-      // Clicks, and a close request, wait their turn.
-      setCursor(Qt::BusyCursor);
-      break;
     case Session::State::Paused:
-      unsetCursor();
       break;
     case Session::State::Idle:
-      unsetCursor();
       Q_EMIT becameIdle();
       break;
     case Session::State::Ended:
@@ -185,7 +184,6 @@ void Form1::follow(const Session::Change& change) {
     case Session::State::EndedByError:
       // The command ended where it failed; what it drew stays on the screen
       // under the report.
-      unsetCursor();
       reportError();
       break;
   }
@@ -312,6 +310,17 @@ void Form1::placePlayer() {
   }
 }
 
+void Form1::placeCursor() {
+  if (isFullScreen() && !pointerMoved_.isActive()) {
+    setCursor(Qt::BlankCursor);
+  } else if (session_.state() == Session::State::Busy) {
+    // Clicks, and a close request, wait their turn.
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
 QImage Form1::previewAt(std::int64_t moment) const {
   const QImage picture = still_->with(*session_.transport().pictureAt(moment));
   // The photograph's part, 160 pixels wide.
@@ -352,9 +361,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::MouseMove:
       if (isFullScreen() || playerUsed_) {
+        const bool rested = !pointerMoved_.isActive();
         pointerMoved_.start();
         if (!player_->isVisible()) {
           placePlayer();
+        }
+        if (rested) {
+          placeCursor();
         }
       }
       return false;
@@ -401,6 +414,13 @@ void Form1::showEvent(QShowEvent* event) {
     connect(window, &QWindow::screenChanged, this, &Form1::fitLayer, Qt::UniqueConnection);
   }
   QWidget::showEvent(event);
+}
+
+void Form1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    placeCursor();  // full screen hides a resting pointer; a window shows it
+  }
+  QWidget::changeEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -63,6 +63,7 @@ class Form1 : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Clicks and keys end a run of the loop before anything else sees them;
   // the pointer moving shows the player's controls a while.
@@ -86,6 +87,9 @@ class Form1 : public QWidget {
   // or moves the pointer in full screen; then shown while the pointer moves
   // and a while after, and while paused. T keeps them.
   void placePlayer();
+  // The pointer: busy while the pen draws; in full screen (a kiosk, say)
+  // hidden once it rests, as the controls are, until it moves again.
+  void placeCursor();
   // A small picture of a moment, for the seek bar's preview.
   [[nodiscard]] QImage previewAt(std::int64_t moment) const;
   // The one way the program ends: at once with a status, or after the
@@ -100,7 +104,7 @@ class Form1 : public QWidget {
   bool playerKept_ = false;  // T: the controls stay
   bool playerUsed_ = false;  // a timeline command was used
   bool swallowKey_ = false;  // the key that ended the loop
-  QTimer pointerMoved_;      // the controls show while this runs
+  QTimer pointerMoved_;      // the controls, and in full screen the pointer, show while this runs
   bool ending_ = false;
   std::unique_ptr<X11Watch> watch_;
 };

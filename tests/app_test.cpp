@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -747,6 +748,42 @@ TEST_F(WindowExtras, F11IsFullScreenAndEscLeavesItBeforeDroppingAnything) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
   key(Qt::Key_End);  // the clear still waited, and runs now
   EXPECT_EQ(window.session().history(), (std::vector<Command>{Command::Radiating, Command::Clear}));
+}
+
+// A kiosk's pointer does not sit on the picture: in full screen it hides
+// once it rests (three seconds, as the README says) and shows on the next
+// movement. A window keeps it, busy while the pen draws.
+TEST_F(WindowExtras, InFullScreenThePointerHidesOnceItRestsAndShowsWhenItMoves) {
+  const auto move = [&] {
+    const QPointF at(300, 200);
+    QMouseEvent moved(QEvent::MouseMove, at, window.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&window, &moved);
+  };
+  const auto shape = [&] { return window.cursor().shape(); };
+  key(Qt::Key_Minus);  // the sun takes ten seconds
+  key(Qt::Key_Minus);
+  click(window, "CmdWsyg");
+  move();
+  QTest::qWait(3300);
+  EXPECT_EQ(shape(), Qt::BusyCursor) << "a window keeps its pointer";
+  key(Qt::Key_F11);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 2000));
+  move();
+  QElapsedTimer rested;
+  rested.start();
+  EXPECT_EQ(shape(), Qt::BusyCursor);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::BlankCursor; }, 4000));
+  EXPECT_GE(rested.elapsed(), 2800) << "not before about three seconds (a coarse timer)";
+  EXPECT_EQ(window.session().state(), Session::State::Busy);
+  key(Qt::Key_End);
+  EXPECT_EQ(shape(), Qt::BlankCursor) << "the pen's state does not bring it back";
+  move();
+  EXPECT_EQ(shape(), Qt::ArrowCursor);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::BlankCursor; }, 3500));
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
+  EXPECT_EQ(shape(), Qt::ArrowCursor) << "back in a window, the pointer shows at once";
 }
 
 // Screen readers find the news and what the picture shows in the window's

@@ -504,12 +504,23 @@ describe('the extras', () => {
     await page.close();
   });
 
-  test('F takes the page full screen and back', async () => {
+  test('F takes the page full screen and back; there the pointer hides once it rests', async () => {
     const { page } = await openPage(browser, server);
+    const pointer = () => page.evaluate(() => getComputedStyle(document.elementFromPoint(300, 200)).cursor);
+    assert.notEqual(await pointer(), 'none');
     await page.keyboard.press('f');
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    assert.equal(await pointer(), 'none', 'resting since full screen began');
+    await page.mouse.move(300, 200);
+    await page.mouse.move(310, 205);
+    assert.notEqual(await pointer(), 'none', 'it moved');
+    const moved = Date.now();
+    await page.waitForFunction(() => document.body.classList.contains('resting'), { timeout: 5000 });
+    assert.ok(Date.now() - moved >= 2800, 'about three seconds after it moved');
+    assert.equal(await pointer(), 'none');
     await page.keyboard.press('f');
     await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    assert.notEqual(await pointer(), 'none', 'in the page it shows');
     await page.close();
   });
 

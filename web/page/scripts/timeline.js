@@ -30,8 +30,16 @@ export function pointerMoved() {
   player.movedTimer = setTimeout(() => {
     player.movedTimer = null;
     placePlayer();
+    placePointer();
   }, 3000);
   placePlayer();
+  placePointer();
+}
+
+// In full screen (a kiosk, say) the pointer hides once it rests, as the
+// controls do, until it moves again; in the page it always shows.
+function placePointer() {
+  document.body.classList.toggle('resting', Boolean(document.fullscreenElement) && player.movedTimer === null);
 }
 
 // What the program answered of the player: whether the pen is paused and
@@ -207,6 +215,7 @@ export function wireTimeline() {
     player.previewPending = null;
     document.getElementById('preview').hidden = true;
   });
+  document.addEventListener('fullscreenchange', placePointer);
   document.addEventListener('pointermove', () => {
     if (document.fullscreenElement || player.used) {
       pointerMoved();
