@@ -131,9 +131,9 @@ void Screensaver::fit() {
   const LayerSize reach = reachAt(1.0);
   const QSize box = pictureOnly_ ? QImageReader(QStringLiteral(":/handdraw/photo.jpg")).size()
                                  : QSize(reach.width, reach.height);
-  const double ratio = std::min({static_cast<double>(windowSize_.width()) / box.width(),
-                                 static_cast<double>(windowSize_.height()) / box.height(),
-                                 kMaxRatio});
+  const double ratio =
+      std::min({static_cast<double>(windowSize_.width()) / box.width(),
+                static_cast<double>(windowSize_.height()) / box.height(), kMaxRatio});
   // The photograph in as many pixels as the still picture scales it to.
   const LayerSize fitted =
       pictureOnly_ ? LayerSize{static_cast<std::int32_t>(std::lround(box.width() * ratio)),
