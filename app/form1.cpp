@@ -18,6 +18,7 @@
 #include "app/caption_widgets.hpp"
 #include "app/picture_files.hpp"
 #include "app/player_controls.hpp"
+#include "app/screen_awake.hpp"
 #include "app/viewer_actions.hpp"
 #include "app/x11_watch.hpp"
 #include "core/player_view.hpp"
@@ -81,6 +82,7 @@ Form1::Form1(Session::Options options, QWidget* parent)
       session_.words());
   player_->follow(PlayerView(session_));
   player_->hide();
+  awake_ = std::make_unique<ScreenAwake>();
   pointerMoved_.setSingleShot(true);
   pointerMoved_.setInterval(3000);
   connect(&pointerMoved_, &QTimer::timeout, this, [this] {
@@ -160,6 +162,7 @@ void Form1::follow(const Session::Change& change) {
     return;
   }
   frames_.follow(change);
+  keepAwake();
   if (session_.commandWaits()) {
     playerUsed_ = true;  // what was pressed waits for play: show it
   }
@@ -310,6 +313,8 @@ void Form1::placePlayer() {
   }
 }
 
+void Form1::keepAwake() { awake_->setWanted(session_.looping() && isFullScreen()); }
+
 void Form1::placeCursor() {
   if (isFullScreen() && !pointerMoved_.isActive()) {
     setCursor(Qt::BlankCursor);
@@ -419,6 +424,7 @@ void Form1::showEvent(QShowEvent* event) {
 void Form1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     placeCursor();  // full screen hides a resting pointer; a window shows it
+    keepAwake();
   }
   QWidget::changeEvent(event);
 }

@@ -16,6 +16,7 @@ class QPaintEvent;
 namespace handdraw {
 
 class PlayerControls;
+class ScreenAwake;
 class X11Watch;
 
 // The program's only window: the photograph on dark green, three labels and
@@ -90,6 +91,8 @@ class Form1 : public QWidget {
   // The pointer: busy while the pen draws; in full screen (a kiosk, say)
   // hidden once it rests, as the controls are, until it moves again.
   void placeCursor();
+  // A kiosk (the loop in full screen) keeps the screen from blanking.
+  void keepAwake();
   // A small picture of a moment, for the seek bar's preview.
   [[nodiscard]] QImage previewAt(std::int64_t moment) const;
   // The one way the program ends: at once with a status, or after the
@@ -107,6 +110,8 @@ class Form1 : public QWidget {
   QTimer pointerMoved_;      // the controls, and in full screen the pointer, show while this runs
   bool ending_ = false;
   std::unique_ptr<X11Watch> watch_;
+  // Kept awake while a kiosk loops: the loop on, in full screen.
+  std::unique_ptr<ScreenAwake> awake_;
 };
 
 }  // namespace handdraw

@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -784,6 +787,66 @@ TEST_F(WindowExtras, InFullScreenThePointerHidesOnceItRestsAndShowsWhenItMoves) 
   key(Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
   EXPECT_EQ(shape(), Qt::ArrowCursor) << "back in a window, the pointer shows at once";
+}
+
+// The desktop's screensaver service, as the test's own on the session bus:
+// it holds the inhibitions asked of it until they are handed back.
+class FakeScreensaverService final : public QDBusVirtualObject {
+ public:
+  [[nodiscard]] QString introspect(const QString& /*path*/) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.interface() != QStringLiteral("org.freedesktop.ScreenSaver")) {
+      return false;
+    }
+    if (message.member() == QStringLiteral("Inhibit") && message.arguments().size() == 2) {
+      held.insert(++last);
+      connection.send(message.createReply(QVariant::fromValue(last)));
+      return true;
+    }
+    if (message.member() == QStringLiteral("UnInhibit") && message.arguments().size() == 1) {
+      held.erase(message.arguments().front().toUInt());
+      connection.send(message.createReply());
+      return true;
+    }
+    return false;
+  }
+  std::set<std::uint32_t> held;
+  std::uint32_t last = 0;
+};
+
+// A kiosk keeps the screen awake: the loop on, in full screen, and only
+// then; it lets go when either ends, and when the program does.
+TEST_F(WindowExtras, AKioskKeepsTheScreenAwakeAndLetsGoWhenItEnds) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const QString name = QStringLiteral("org.freedesktop.ScreenSaver");
+  if (!bus.isConnected() || !bus.registerService(name)) {
+    GTEST_SKIP() << "needs a session bus where it can be the screensaver";
+  }
+  FakeScreensaverService service;
+  ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &service));
+  const auto held = [&] { return service.held.size(); };
+  const auto settle = [] { QTest::qWait(300); };
+  key(Qt::Key_L);  // the loop in a window: no kiosk
+  settle();
+  EXPECT_EQ(held(), 0U);
+  key(Qt::Key_F11);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return held() == 1; }, 2000));
+  key(Qt::Key_L);  // the loop ends
+  EXPECT_TRUE(QTest::qWaitFor([&] { return held() == 0; }, 2000));
+  key(Qt::Key_L);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return held() == 1; }, 2000));
+  key(Qt::Key_F11);  // full screen ends
+  EXPECT_TRUE(QTest::qWaitFor([&] { return held() == 0; }, 2000));
+  {
+    Form1 kiosk({.language = Language::English});
+    kiosk.showFullScreen();
+    kiosk.startLoop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held() == 1; }, 2000));
+  }
+  EXPECT_EQ(held(), 0U) << "the program ended";
+  EXPECT_EQ(service.last, 3U) << "asked once each time";
+  bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+  bus.unregisterService(name);
 }
 
 // Screen readers find the news and what the picture shows in the window's

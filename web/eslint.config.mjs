@@ -11,7 +11,7 @@ import globals from 'globals';
 const fromThePrograms = { Module: 'readonly', HanddrawRecorder: 'readonly' };
 // What the tests and benchmarks reach in the page: the program, the page's
 // scripts' exports, and what a test puts there itself.
-const fromThePage = { Module: 'readonly', handdraw: 'readonly', pixelsForTest: 'readonly' };
+const fromThePage = { Module: 'readonly', handdraw: 'readonly', pixelsForTest: 'readonly', wakeLocks: 'writable' };
 
 // Paths are the repository's (the linter runs from its top with --config):
 // the service worker is a build's.

@@ -1204,6 +1204,57 @@ describe('the timeline', () => {
     }
   });
 
+  test('?loop keeps the screen awake while the tab shows, and takes the lock again when it returns', async () => {
+    // The browser's wake lock, as the test's own: a headless browser has
+    // no screen to keep awake.
+    const before = () => {
+      globalThis.wakeLocks = { asked: 0, held: 0 };
+      Object.defineProperty(navigator, 'wakeLock', {
+        configurable: true,
+        value: {
+          request: async (type) => {
+            if (type !== 'screen') {
+              throw new TypeError(type);
+            }
+            wakeLocks.asked += 1;
+            wakeLocks.held += 1;
+            const lock = new EventTarget();
+            lock.release = async () => {
+              wakeLocks.held -= 1;
+              lock.dispatchEvent(new Event('release'));
+            };
+            wakeLocks.latest = lock;
+            return lock;
+          },
+        },
+      });
+    };
+    const locks = (p) => p.evaluate(() => ({ asked: wakeLocks.asked, held: wakeLocks.held }));
+    const plain = await openPage(browser, testServer, { before });
+    assert.deepEqual(await locks(plain.page), { asked: 0, held: 0 }, 'no loop, no lock');
+    await plain.page.close();
+    const { page, problems } = await openPage(browser, testServer, { query: '?loop', before });
+    await page.waitForFunction(() => wakeLocks.held === 1);
+    // Hidden, the browser lets it go; shown again, the page asks again.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, value: 'hidden' });
+      wakeLocks.latest.release();
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    assert.deepEqual(await locks(page), { asked: 1, held: 0 });
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, value: 'visible' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForFunction(() => wakeLocks.held === 1);
+    assert.equal((await locks(page)).asked, 2);
+    // L ends the loop, and the lock goes with it.
+    await page.keyboard.press('l');
+    await page.waitForFunction(() => wakeLocks.held === 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('?loop waits idle without frames, draws the sun, the first click only ends it, and it comes back', async () => {
     const { page, problems } = await openPage(browser, testServer, { query: '?loop' });
     const frames = () => page.evaluate(() => handdraw.stats.frames);

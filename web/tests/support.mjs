@@ -172,7 +172,7 @@ export async function launchBrowser({ language = 'zh-CN', fontconfig = null } = 
 export async function openPage(
   browser,
   server,
-  { ratio = 1, width = 820, height = 640, query = '', url = null, waitReady = true } = {},
+  { ratio = 1, width = 820, height = 640, query = '', url = null, waitReady = true, before = null } = {},
 ) {
   const page = await browser.newPage();
   const problems = [];
@@ -197,6 +197,10 @@ export async function openPage(
       return { width, height, data: btoa(text) };
     };
   });
+  // What a test puts in the page before its own scripts run.
+  if (before) {
+    await page.evaluateOnNewDocument(before);
+  }
   await page.setViewport({ width, height, deviceScaleFactor: ratio });
   // A page whose program is held back has not finished loading.
   await page.goto(url ?? server.url + query, { waitUntil: waitReady ? 'load' : 'domcontentloaded' });

@@ -7,7 +7,7 @@
 
 import { fitLayer, layerRatio, watchRatio } from './screen.js';
 import { speak } from './picture.js';
-import { followPlayer, startingLoop } from './timeline.js';
+import { followPlayer, keepAwake, startingLoop } from './timeline.js';
 import { startingPace } from './extras.js';
 
 // How much of each frame the program's own code takes, and when the program
@@ -178,6 +178,7 @@ export function apply(answer) {
   page.framesNeeded = nextFrameMs === 0;
   page.inputUsed = inputUsed === 1;
   followPlayer((playerFlags & 1) !== 0, (playerFlags & 2) !== 0);
+  keepAwake((playerFlags & 4) !== 0);
   // Idle in the loop: one timer to its next figure, no frames meanwhile.
   clearTimeout(page.wakeTimer);
   if (nextFrameMs > 0) {

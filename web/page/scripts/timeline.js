@@ -216,6 +216,7 @@ export function wireTimeline() {
     document.getElementById('preview').hidden = true;
   });
   document.addEventListener('fullscreenchange', placePointer);
+  document.addEventListener('visibilitychange', holdWakeLock);
   document.addEventListener('pointermove', () => {
     if (document.fullscreenElement || player.used) {
       pointerMoved();
@@ -243,6 +244,49 @@ export function wireTimeline() {
       event.stopImmediatePropagation();
     }
   }, true);
+}
+
+// While the loop is on (a kiosk, say) and the tab shows, the page holds a
+// screen wake lock, so that the screen does not blank. The browser lets it
+// go when the tab is hidden; the page takes it again when the tab returns.
+const awake = { wanted: false, lock: null, asking: false };
+
+export function keepAwake(wanted) {
+  if (wanted !== awake.wanted) {
+    awake.wanted = wanted;
+    holdWakeLock();
+  }
+}
+
+async function holdWakeLock() {
+  if (!awake.wanted) {
+    const lock = awake.lock;
+    awake.lock = null;
+    await lock?.release();
+    return;
+  }
+  if (awake.lock || awake.asking || document.visibilityState !== 'visible' || !navigator.wakeLock) {
+    return;
+  }
+  awake.asking = true;
+  try {
+    const lock = await navigator.wakeLock.request('screen');
+    lock.addEventListener('release', () => {
+      if (awake.lock === lock) {
+        awake.lock = null;
+      }
+    });
+    awake.lock = lock;
+  } catch (error) {
+    // Refused (a policy, a battery saver): the page works as before.
+    console.info(`screen wake lock: ${error.message}`);
+  } finally {
+    awake.asking = false;
+  }
+  // The loop ended while the browser answered.
+  if (!awake.wanted) {
+    holdWakeLock();
+  }
 }
 
 // ?loop (or ?loop=1): the loop is on from the start, as --loop; ?loop=0
