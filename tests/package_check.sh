@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Debian package: built by CPack from the release build, it passes
 # lintian --pedantic with no error and no warning, and holds what a user
-# needs (the program, its manual page, copyright and changelog).
+# needs (the program, its manual page, copyright and changelog, the
+# screensaver's and the kiosk's files).
 # usage: package_check.sh BUILD_DIR
 set -u
 build=$1
@@ -18,6 +19,17 @@ done
 # XScreenSaver finds the screensaver where it looks for its own.
 grep -q " ./usr/libexec/xscreensaver/handdraw -> ../../bin/handdraw\$" "$work/contents" ||
   { echo "FAIL: no /usr/libexec/xscreensaver/handdraw"; exit 1; }
+# The kiosk's user service is there, and nothing enables it: no link in a
+# .wants folder, no maintainer script that calls systemctl.
+grep -q " ./usr/lib/systemd/user/handdraw-kiosk.service\$" "$work/contents" ||
+  { echo "FAIL: no /usr/lib/systemd/user/handdraw-kiosk.service"; exit 1; }
+if grep -q '\.wants/' "$work/contents"; then
+  echo "FAIL: the package enables a service"; exit 1
+fi
+dpkg-deb -e "$deb" "$work/control"
+if grep -rqs systemctl "$work/control"; then
+  echo "FAIL: a maintainer script calls systemctl"; exit 1
+fi
 # The faces are built in: no font package is asked for, and their licences
 # are shipped.
 if dpkg-deb -f "$deb" Depends Recommends | grep -q 'fonts-'; then
