@@ -499,8 +499,8 @@ TEST(Timeline, OperationsOfAnyValueComeBackExactly) {
   const auto sameBits = [](const DrawOp& a, const DrawOp& b) {
     return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
            std::memcmp(&a.x2, &b.x2, sizeof a.x2) == 0 &&
-           std::memcmp(&a.y2, &b.y2, sizeof a.y2) == 0 && a.kind == b.kind &&
-           a.flags == b.flags && a.colour == b.colour;
+           std::memcmp(&a.y2, &b.y2, sizeof a.y2) == 0 && a.kind == b.kind && a.flags == b.flags &&
+           a.colour == b.colour;
   };
   for (const std::int64_t from : {std::int64_t{0}, std::int64_t{1}, OpStream::kBlock - 1,
                                   OpStream::kBlock, 2 * OpStream::kBlock + 1, stream.size() - 1}) {
@@ -655,35 +655,54 @@ Figure fewStrokes(FigureId id) {
   }
 }
 
-// A kiosk runs for months: over a simulated month of the loop, what the
-// session keeps (the timeline, the commands it tells of, the figures shown)
-// stays as it was after the first day, and the loop keeps its turn.
-TEST(Loop, AMonthOfTheLoopKeepsMemoryFlat) {
+// A kiosk runs for months: over a simulated month of the loop (each run
+// clears, draws the three figures and holds each, about 130 000 runs), what
+// the session keeps (the timeline, the commands it tells of, the figures
+// shown) stays as it was after the first day, the loop keeps its turn, and
+// each day's picture is the one drawn from scratch.
+TEST(Loop, AMonthOfTheLoopKeepsMemoryFlatAndThePicturesExact) {
   TestClock clock;
   Session session(Session::Options{.figures = fewStrokes, .clock = clock.reader()});
   session.fitWindow(64, 48, 1.0);  // small: each run clears the layer
   session.setLooping(true, true);
   const auto start = clock.now;
+  const auto day = std::chrono::hours(24);
   std::size_t afterADay = 0;
-  std::int64_t runs = 0;
-  while (clock.now - start < std::chrono::hours(24 * 30)) {
-    // Frames while the pen draws, then one timer to the next run.
+  std::int64_t waits = 0;
+  int daysChecked = 0;
+  while (clock.now - start < 30 * day) {
+    // Frames while the pen draws, then one timer to the next figure.
     if (session.framesNeeded()) {
       clock.now += 16ms;
     } else {
       ASSERT_TRUE(session.takeChange().nextFrame.has_value());
       clock.now += std::max<Session::Clock::duration>(*session.takeChange().nextFrame, 1ms);
-      ++runs;
+      ++waits;
     }
     session.frame();
-    if (afterADay == 0 && clock.now - start >= std::chrono::hours(24)) {
+    if (afterADay == 0 && clock.now - start >= day) {
       afterADay = session.transport().bytes();
     }
+    // Once a day, the picture shown against the same figures drawn from
+    // scratch.
+    if (clock.now - start >= (daysChecked + 1) * day) {
+      std::vector<FigureId> figures;
+      for (const Record::Chapter& chapter : session.transport().record().chapters()) {
+        figures.push_back(chapter.figure);
+      }
+      FromScratch reference(figures, 64, 48, 1.0, fewStrokes);
+      reference.drawTo(session.transport().shown());
+      EXPECT_TRUE(samePixels(session.layer(), reference.layer())) << "day " << daysChecked + 1;
+      ++daysChecked;
+    }
   }
-  EXPECT_GT(runs, 30 * 24 * 3600 / 6);  // a run every five seconds and a bit
+  EXPECT_EQ(daysChecked, 30);
+  // A run: five idle seconds, then three figures held five seconds each.
+  EXPECT_GT(session.transport().record().clears(), 30 * 24 * 3600 / 21);
+  EXPECT_GT(waits, 4 * 30 * 24 * 3600 / 21);
   EXPECT_LE(session.transport().bytes(), afterADay);
   EXPECT_LE(session.history().size(), 2 * CommandRunner::kHistoryKept);
-  EXPECT_LE(session.figuresShown().size(), 1U);
+  EXPECT_LE(session.figuresShown().size(), 3U);
 }
 
 // Every change tells the shell when the next frame is wanted, so that each
