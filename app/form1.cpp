@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -90,15 +91,25 @@ Form1::Form1(Session::Options options, QWidget* parent)
     placeCursor();
   });
   qApp->installEventFilter(this);
+  // The server's exposures follow a window's going within a moment.
+  ownCoverFades_.setSingleShot(true);
+  ownCoverFades_.setInterval(1000);
+  connect(&ownCoverFades_, &QTimer::timeout, this, [this] {
+    ownCover_ = QRegion();
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+      if (w != this && w->isVisible()) {
+        ownCover_ += w->frameGeometry();
+      }
+    }
+  });
   fitLayer();
   if (X11Watch::applies()) {
     watch_ = std::make_unique<X11Watch>(
         *this,
-        X11Watch::Handlers{
-            .pixelsLost = [this](const PixelRect& region) { follow(session_.pixelsLost(region)); },
-            // Nothing is left to draw on or to close:
-            // the program ends as a close would.
-            .destroyed = [this] { endProgram(); }});
+        X11Watch::Handlers{.pixelsLost = [this](const PixelRect& region) { pixelsLost(region); },
+                           // Nothing is left to draw on or to close:
+                           // the program ends as a close would.
+                           .destroyed = [this] { endProgram(); }});
   }
 }
 
@@ -338,8 +349,40 @@ QImage Form1::previewAt(std::int64_t moment) const {
 
 void Form1::startLoop() { follow(session_.setLooping(true)); }
 
+void Form1::noteOwnWindow(const QRect& area) {
+  ownCover_ += area;
+  ownCoverFades_.start();
+}
+
+void Form1::pixelsLost(const PixelRect& region) {
+  const double ratio = session_.layer().ratio();
+  QRegion lost(region.x, region.y, region.width, region.height);
+  for (const QRect& own : ownCover_.translated(-mapToGlobal(QPoint(0, 0)))) {
+    lost -= toDevice(own, ratio);
+  }
+  for (const QRect& r : lost) {
+    follow(session_.pixelsLost({r.x(), r.y(), r.width(), r.height()}));
+  }
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   const auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget != nullptr && widget != this && widget->isWindow()) {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Resize:
+        noteOwnWindow(widget->frameGeometry());
+        break;
+      case QEvent::Move:
+        noteOwnWindow(widget->frameGeometry());
+        noteOwnWindow(QRect(static_cast<QMoveEvent*>(event)->oldPos(), widget->frameSize()));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
   if (widget == nullptr || widget->window() != this) {
     return false;
   }

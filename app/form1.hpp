@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -93,6 +94,15 @@ class Form1 : public QWidget {
   void placeCursor();
   // A kiosk (the loop in full screen) keeps the screen from blanking.
   void keepAwake();
+  // The window system discarded pixels of the window (device pixels): the
+  // drawings there are lost, as described, unless the program's own menu,
+  // dialog or tip lay there; the layer still has them, and they are shown
+  // again.
+  void pixelsLost(const PixelRect& region);
+  // One of the program's own top-level windows (a menu, a dialog, a tip)
+  // showed, moved or went: where it lay counts as its own a moment longer,
+  // for the exposures its going brings.
+  void noteOwnWindow(const QRect& area);
   // A small picture of a moment, for the seek bar's preview.
   [[nodiscard]] QImage previewAt(std::int64_t moment) const;
   // The one way the program ends: at once with a status, or after the
@@ -107,7 +117,9 @@ class Form1 : public QWidget {
   bool playerKept_ = false;  // T: the controls stay
   bool playerUsed_ = false;  // a timeline command was used
   bool swallowKey_ = false;  // the key that ended the loop
-  QTimer pointerMoved_;      // the controls, and in full screen the pointer, show while this runs
+  QRegion ownCover_;         // screen coordinates
+  QTimer ownCoverFades_;
+  QTimer pointerMoved_;  // the controls, and in full screen the pointer, show while this runs
   bool ending_ = false;
   std::unique_ptr<X11Watch> watch_;
   // Kept awake while a kiosk loops: the loop on, in full screen.

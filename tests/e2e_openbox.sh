@@ -1,6 +1,7 @@
 #!/bin/sh
 # Under a window manager without a compositor (openbox, on an X server of its
-# own): shrinking keeps the drawings that stay in view; minimise and restore
+# own): the program's own context menu and save dialog harm no drawing;
+# shrinking keeps the drawings that stay in view; minimise and restore
 # loses them (the X server discarded the pixels); the close box during a
 # figure ends the program once the figure is finished, and at once at a pace
 # below the described one; a window destroyed
@@ -28,6 +29,35 @@ start_app QT_QPA_PLATFORM=xcb
 size_window 820 560
 click CmdWsyg
 wait_for_pixel 586 66 FFFFFF 30 "the right ray"
+
+# The program's own menu and save dialog, opened over the sun and closed,
+# leave every pixel of the photograph and the drawings as it was, and so
+# does the next save.
+shot
+convert "$work/shot.png" -crop 800x422+0+0 "$work/before.png"
+unharmed() {
+  shot
+  convert "$work/shot.png" -crop 800x422+0+0 "$work/after.png"
+  lost=$(compare -metric AE "$work/before.png" "$work/after.png" /dev/null 2>&1)
+  [ "$lost" = 0 ] || fail "$1 harmed the picture: $lost pixels"
+}
+xdotool mousemove --window "$win" 500 40 click 3
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+unharmed "the context menu"
+windows=$(wmctrl -l | wc -l)
+xdotool key ctrl+s
+tries=0
+until [ "$(wmctrl -l | wc -l)" -gt "$windows" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 50 ] || fail "no save dialog"
+  sleep 0.1
+done
+sleep 0.3
+xdotool key Escape
+sleep 0.5
+unharmed "the save dialog"
 
 # Shrunk, the sun stays in view and keeps its drawing.
 size_window 600 400
