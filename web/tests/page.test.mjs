@@ -850,6 +850,39 @@ describe('the page as an app', () => {
     await page.close();
   });
 
+  test('on a phone held sideways every item of the menu can be reached, within the screen', async () => {
+    const { page, problems } = await openPage(browser, server, { width: 844, height: 390, ratio: 3 });
+    await page.click('#menu-button');
+    const items = await page.$$eval('#menu button', (buttons) => buttons.map((b) => b.textContent));
+    assert.ok(items.length >= 20, `${items.length} items`);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('menu').getBoundingClientRect();
+      return { top: r.top, bottom: r.bottom };
+    });
+    assert.ok(box.top >= 0 && box.bottom <= 390, `the menu lies from ${box.top} to ${box.bottom}`);
+    // Each item, scrolled to within the menu, lies on the screen and takes
+    // a tap: the last one (放大到页面大小) turns growing on.
+    for (let i = 0; i < items.length; i += 1) {
+      const place = await page.evaluate((n) => {
+        const item = document.querySelectorAll('#menu button')[n];
+        item.scrollIntoView({ block: 'nearest' });
+        const r = item.getBoundingClientRect();
+        const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return { top: r.top, bottom: r.bottom, hit: item.contains(hit) };
+      }, i);
+      assert.ok(place.top >= 0 && place.bottom <= 390 && place.hit, `item ${i} (${items[i]}): ${JSON.stringify(place)}`);
+    }
+    await page.evaluate(() => {
+      const all = document.querySelectorAll('#menu button');
+      all[all.length - 1].scrollIntoView({ block: 'nearest' });
+    });
+    const last = await page.$$('#menu button');
+    await last[last.length - 1].tap();
+    assert.equal(await page.evaluate(() => document.getElementById('grow').getAttribute('aria-checked')), 'true');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('on an upright phone the targets are as large as the row allows, and the page suggests turning it', async () => {
     const { page } = await openPage(browser, testServer, { width: 390, height: 844, ratio: 3 });
     assert.deepEqual(await scrolled(page), { x: 0, y: 0, at: 0 });
