@@ -12,6 +12,7 @@
 
 #include "app/version.hpp"
 #include "core/file_writer.hpp"
+#include "core/key_label.hpp"
 #include "core/program_name.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
@@ -262,6 +263,28 @@ CommandLine readCommandLine(int argc, const char* const* argv, const Words& word
   return Reader(argc, argv, words).read();
 }
 
+namespace {
+
+// The columns a terminal gives a text: two for a Chinese character or a
+// full-width form, one for any other (an arrow is three bytes in one).
+std::size_t columnsOf(std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80U ? 1 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0xFFU >> (length + 1));
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      code = (code << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
+    }
+    const bool wide = (code >= 0x2E80 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF);
+    columns += wide ? 2 : 1;
+    i += length;
+  }
+  return columns;
+}
+
+}  // namespace
+
 std::string usage(const Words& words) {
   std::string keyList;
   for (const ui::ExtraCommand& extra : ui::kExtras) {
@@ -269,10 +292,11 @@ std::string usage(const Words& words) {
     for (const std::string_view key : extra.keys) {
       if (!key.empty()) {
         keys += keys.empty() ? "" : ", ";
-        keys += key;
+        keys += keyLabel(key, words);
       }
     }
-    keys.resize(std::max<std::size_t>(keys.size(), 14), ' ');
+    const std::size_t shown = columnsOf(keys);
+    keys.append(shown < 14 ? 14 - shown : 0, ' ');
     keyList += "  " + keys + "  " + words(extra.text) + "\n";
   }
   const auto number = [](std::int64_t n) { return std::to_string(n); };

@@ -73,7 +73,7 @@ Form1::Form1(Session::Options options, QWidget* parent)
   resize(ui::px(ui::kClientWidthTwips), ui::px(ui::kClientHeightTwips));
 
   addControls();
-  ViewerActions::addTo(
+  actions_ = ViewerActions::addTo(
       *this, [this](ui::Extra extra) { run(extra); }, session_.words());
   player_ = new PlayerControls(
       this,
@@ -174,6 +174,7 @@ void Form1::follow(const Session::Change& change) {
   }
   frames_.follow(change);
   keepAwake();
+  markModes();
   if (session_.commandWaits()) {
     playerUsed_ = true;  // what was pressed waits for play: show it
   }
@@ -247,6 +248,7 @@ void Form1::run(ui::Extra extra) {
       playerKept_ = !playerKept_;
       playerUsed_ = true;
       placePlayer();
+      markModes();
       return;
     case ui::Extra::DropWaiting:
       // Esc leaves full screen before it drops anything.
@@ -322,6 +324,16 @@ void Form1::placePlayer() {
     // The controls leave nothing of themselves on the picture.
     player_->setVisible(shown);
   }
+}
+
+void Form1::markModes() {
+  const auto mark = [this](ui::Extra extra, bool on) {
+    actions_.at(static_cast<std::size_t>(extra))->setChecked(on);
+  };
+  mark(ui::Extra::Pause, session_.paused());
+  mark(ui::Extra::TimelineBar, playerKept_);
+  mark(ui::Extra::Loop, session_.looping());
+  mark(ui::Extra::FullScreen, isFullScreen());
 }
 
 void Form1::keepAwake() { awake_->setWanted(session_.looping() && isFullScreen()); }
@@ -468,6 +480,7 @@ void Form1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     placeCursor();  // full screen hides a resting pointer; a window shows it
     keepAwake();
+    markModes();
   }
   QWidget::changeEvent(event);
 }

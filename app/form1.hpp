@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/viewer_actions.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "shell/frame_driver.hpp"
@@ -94,6 +95,8 @@ class Form1 : public QWidget {
   void placeCursor();
   // A kiosk (the loop in full screen) keeps the screen from blanking.
   void keepAwake();
+  // The menu's check marks: the modes that are on.
+  void markModes();
   // The window system discarded pixels of the window (device pixels): the
   // drawings there are lost, as described, unless the program's own menu,
   // dialog or tip lay there; the layer still has them, and they are shown
@@ -114,6 +117,7 @@ class Form1 : public QWidget {
   std::unique_ptr<StillPicture> still_;  // at the layer's ratio
   FrameDriver frames_{[this] { frame(); }};
   PlayerControls* player_ = nullptr;
+  ViewerActions::Actions actions_{};
   bool playerKept_ = false;  // T: the controls stay
   bool playerUsed_ = false;  // a timeline command was used
   bool swallowKey_ = false;  // the key that ended the loop

@@ -4,16 +4,45 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QWidget>
+#include <string>
 #include <string_view>
 
+#include "core/key_label.hpp"
 #include "shell/qt_text.hpp"
 
 namespace handdraw {
 
-void ViewerActions::addTo(QWidget& window, const std::function<void(ui::Extra)>& run,
-                          const Words& words) {
-  for (const ui::ExtraCommand& extra : ui::kExtras) {
-    auto* action = new QAction(qstr(words(extra.text)), &window);
+namespace {
+
+// An extra's keys as people read them, one after another.
+std::string keysOf(const ui::ExtraCommand& extra, const Words& words) {
+  std::string keys;
+  for (const std::string_view key : extra.keys) {
+    if (!key.empty()) {
+      keys += keys.empty() ? "" : ", ";
+      keys += keyLabel(key, words);
+    }
+  }
+  return keys;
+}
+
+}  // namespace
+
+ViewerActions::Actions ViewerActions::addTo(QWidget& window,
+                                            const std::function<void(ui::Extra)>& run,
+                                            const Words& words) {
+  Actions actions{};
+  for (std::size_t i = 0; i < ui::kExtras.size(); ++i) {
+    const ui::ExtraCommand& extra = ui::kExtras[i];
+    if (i > 0 && extra.group != ui::kExtras[i - 1].group) {
+      auto* separator = new QAction(&window);
+      separator->setSeparator(true);
+      window.addAction(separator);
+    }
+    // The menu shows what follows the tab where it would show the first
+    // key alone.
+    auto* action = new QAction(
+        qstr(words(extra.text)) + QLatin1Char('\t') + qstr(keysOf(extra, words)), &window);
     QList<QKeySequence> keys;
     for (const std::string_view key : extra.keys) {
       if (!key.empty()) {
@@ -22,22 +51,22 @@ void ViewerActions::addTo(QWidget& window, const std::function<void(ui::Extra)>&
     }
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
+    action->setCheckable(extra.mode);
     QObject::connect(action, &QAction::triggered, &window, [run, id = extra.id] { run(id); });
     window.addAction(action);
+    actions.at(i) = action;
   }
   // A right click lists them with their keys.
   window.setContextMenuPolicy(Qt::ActionsContextMenu);
+  return actions;
 }
 
 void ViewerActions::showKeyList(QWidget& window, const Words& words) {
   QString rows;
-  for (const QAction* action : window.actions()) {
-    QStringList keys;
-    for (const QKeySequence& key : action->shortcuts()) {
-      keys << key.toString(QKeySequence::NativeText).toHtmlEscaped();
-    }
+  for (const ui::ExtraCommand& extra : ui::kExtras) {
     rows += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
-                .arg(action->text().toHtmlEscaped(), keys.join(QStringLiteral(", ")));
+                .arg(qstr(words(extra.text)).toHtmlEscaped(),
+                     qstr(keysOf(extra, words)).toHtmlEscaped());
   }
   QMessageBox box(QMessageBox::Information, qstr(words("按键说明")),
                   QStringLiteral("<table>%1</table><p>%2</p>")

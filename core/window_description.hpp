@@ -110,42 +110,47 @@ enum class Extra {
 // dialog, the clipboard, full screen).
 enum class CarriedOutBy : std::uint8_t { Session, Face };
 
+// The menus' groups, in their order, each set off from the next.
+enum class MenuGroup : std::uint8_t { Picture, Pen, Timeline, View, Help };
+
 struct ExtraCommand {
   Extra id;
   CarriedOutBy by;
   std::string_view name;  // how the page knows it
   std::string_view text;
-  std::array<std::string_view, 3> keys;      // the first is the one menus show
+  MenuGroup group;
+  // A mode, on or off: menus mark it when it is on.
+  bool mode;
+  std::array<std::string_view, 3> keys;      // as the key tables name them
   std::array<std::string_view, 3> pageKeys;  // where the page's differ
 };
 
+// One command a line: id, who carries it out, its name in the page, its
+// words, its menu group, whether it is a mode, its keys, the page's.
+// clang-format off
 constexpr std::array<ExtraCommand, 20> kExtras = {{
-    {Extra::Save, CarriedOutBy::Face, "save", "保存图片…", {"Ctrl+S"}, {}},
-    {Extra::SaveAnimation, CarriedOutBy::Face, "saveAnimation", "保存动画…", {"Ctrl+Shift+S"}, {}},
-    {Extra::Copy, CarriedOutBy::Face, "copy", "复制图片", {"Ctrl+C"}, {}},
-    {Extra::Faster, CarriedOutBy::Session, "faster", "加快画笔", {"+", "=", "Num++"}, {}},
-    {Extra::Slower, CarriedOutBy::Session, "slower", "减慢画笔", {"-", "Num+-"}, {}},
-    {Extra::DescribedPace, CarriedOutBy::Session, "describedPace", "原速", {"0", "Num+0"}, {}},
-    {Extra::Finish, CarriedOutBy::Session, "finish", "立即画完", {"End"}, {}},
-    {Extra::DropWaiting, CarriedOutBy::Session, "dropWaiting", "取消等待的命令", {"Esc"}, {}},
-    {Extra::Pause, CarriedOutBy::Session, "pause", "暂停 / 继续", {"P", "Pause"}, {}},
-    {Extra::Step, CarriedOutBy::Session, "step", "单步", {"."}, {}},
-    {Extra::SeekBack, CarriedOutBy::Session, "seekBack", "后退一秒", {"Left"}, {}},
-    {Extra::SeekForward, CarriedOutBy::Session, "seekForward", "前进一秒", {"Right"}, {}},
-    {Extra::PreviousFigure,
-     CarriedOutBy::Session,
-     "previousFigure",
-     "上一个图形",
-     {"Shift+Left"},
-     {}},
-    {Extra::NextFigure, CarriedOutBy::Session, "nextFigure", "下一个图形", {"Shift+Right"}, {}},
-    {Extra::TimelineStart, CarriedOutBy::Session, "timelineStart", "回到开头", {"Home"}, {}},
-    {Extra::Replay, CarriedOutBy::Session, "replay", "重放", {"R"}, {}},
-    {Extra::TimelineBar, CarriedOutBy::Face, "timelineBar", "时间轴", {"T"}, {}},
-    {Extra::Loop, CarriedOutBy::Session, "loop", "循环播放", {"L"}, {}},
-    {Extra::FullScreen, CarriedOutBy::Face, "fullScreen", "全屏", {"F11"}, {"F"}},
-    {Extra::Keys, CarriedOutBy::Face, "keys", "按键说明", {"F1", "?"}, {}},
+    {Extra::Save, CarriedOutBy::Face, "save", "保存图片…", MenuGroup::Picture, false, {"Ctrl+S"}, {}},
+    {Extra::SaveAnimation, CarriedOutBy::Face, "saveAnimation", "保存动画…", MenuGroup::Picture, false, {"Ctrl+Shift+S"}, {}},
+    {Extra::Copy, CarriedOutBy::Face, "copy", "复制图片", MenuGroup::Picture, false, {"Ctrl+C"}, {}},
+    {Extra::Faster, CarriedOutBy::Session, "faster", "加快画笔", MenuGroup::Pen, false, {"+", "=", "Num++"}, {}},
+    {Extra::Slower, CarriedOutBy::Session, "slower", "减慢画笔", MenuGroup::Pen, false, {"-", "Num+-"}, {}},
+    {Extra::DescribedPace, CarriedOutBy::Session, "describedPace", "原速", MenuGroup::Pen, false, {"0", "Num+0"}, {}},
+    {Extra::Finish, CarriedOutBy::Session, "finish", "立即画完", MenuGroup::Pen, false, {"End"}, {}},
+    {Extra::DropWaiting, CarriedOutBy::Session, "dropWaiting", "取消等待的图形", MenuGroup::Pen, false, {"Esc"}, {}},
+    {Extra::Pause, CarriedOutBy::Session, "pause", "暂停", MenuGroup::Timeline, true, {"P", "Pause"}, {}},
+    {Extra::Step, CarriedOutBy::Session, "step", "单步", MenuGroup::Timeline, false, {"."}, {}},
+    {Extra::SeekBack, CarriedOutBy::Session, "seekBack", "后退一秒", MenuGroup::Timeline, false, {"Left"}, {}},
+    {Extra::SeekForward, CarriedOutBy::Session, "seekForward", "前进一秒", MenuGroup::Timeline, false, {"Right"}, {}},
+    {Extra::PreviousFigure, CarriedOutBy::Session, "previousFigure", "上一个图形", MenuGroup::Timeline, false, {"Shift+Left"}, {}},
+    {Extra::NextFigure, CarriedOutBy::Session, "nextFigure", "下一个图形", MenuGroup::Timeline, false, {"Shift+Right"}, {}},
+    {Extra::TimelineStart, CarriedOutBy::Session, "timelineStart", "回到开头", MenuGroup::Timeline, false, {"Home"}, {}},
+    {Extra::Replay, CarriedOutBy::Session, "replay", "重放", MenuGroup::Timeline, false, {"R"}, {}},
+    {Extra::TimelineBar, CarriedOutBy::Face, "timelineBar", "时间轴", MenuGroup::Timeline, true, {"T"}, {}},
+    {Extra::Loop, CarriedOutBy::Session, "loop", "循环播放", MenuGroup::Timeline, true, {"L"}, {}},
+    {Extra::FullScreen, CarriedOutBy::Face, "fullScreen", "全屏", MenuGroup::View, true, {"F11"}, {"F"}},
+    {Extra::Keys, CarriedOutBy::Face, "keys", "按键说明", MenuGroup::Help, false, {"F1", "?"}, {}},
 }};
+// clang-format on
 
 // The table lists every Extra once, in the enum's order: the page knows an
 // extra by its place in it.
@@ -159,6 +164,18 @@ static_assert(
       return true;
     }(),
     "the extras' table lists every Extra once, in the enum's order");
+// Each group's commands stand together, so that a menu sets the groups off
+// where the group changes.
+static_assert(
+    [] {
+      for (std::size_t i = 1; i < kExtras.size(); ++i) {
+        if (kExtras[i].group < kExtras[i - 1].group) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "the extras' table lists each menu group's commands together, in the groups' order");
 
 // The extras that steer playback: using one shows the player's controls a
 // while, in both faces.

@@ -30,19 +30,19 @@
     </message>
     <message>
         <source>原速</source>
-        <translation>Described pace</translation>
+        <translation>Normal speed</translation>
     </message>
     <message>
         <source>立即画完</source>
         <translation>Finish now</translation>
     </message>
     <message>
-        <source>取消等待的命令</source>
-        <translation>Drop waiting commands</translation>
+        <source>取消等待的图形</source>
+        <translation>Cancel waiting figures</translation>
     </message>
     <message>
-        <source>暂停 / 继续</source>
-        <translation>Pause / go on</translation>
+        <source>暂停</source>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>单步</source>
@@ -88,6 +88,10 @@
         <source>按键说明</source>
         <translation>Keys</translation>
     </message>
+    <message>
+        <source>小键盘 %1</source>
+        <translation>Keypad %1</translation>
+    </message>
 </context>
 <context>
     <name>spoken</name>
@@ -122,10 +126,6 @@
     <message>
         <source>播放</source>
         <translation>Play</translation>
-    </message>
-    <message>
-        <source>暂停</source>
-        <translation>Pause</translation>
     </message>
     <message>
         <source>画笔已暂停：“%1”在等待</source>

@@ -301,8 +301,8 @@ TEST(WindowLanguage, EnglishForTheExtrasTheCaptionsAsDescribed) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  EXPECT_EQ(window.actions().front()->text(), QStringLiteral("Save picture…"));
-  EXPECT_EQ(window.actions().back()->text(), QStringLiteral("Keys"));
+  EXPECT_EQ(window.actions().front()->text(), QStringLiteral("Save picture…\tCtrl+S"));
+  EXPECT_EQ(window.actions().back()->text(), QStringLiteral("Keys\tF1, ?"));
   EXPECT_EQ(window.findChild<QPushButton*>("CmdWsyg")->text(), QString::fromUtf8("外射阳光"));
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("模拟手工画图 Torvane 2006.11."));
   QString keysTitle;
@@ -343,7 +343,7 @@ TEST(WindowLanguage, EnglishForTheExtrasTheCaptionsAsDescribed) {
 
   // And in Chinese, the same places, the toolkit's texts too.
   Form1 chinese;
-  EXPECT_EQ(chinese.actions().front()->text(), QString::fromUtf8("保存图片…"));
+  EXPECT_EQ(chinese.actions().front()->text(), QString::fromUtf8("保存图片…\tCtrl+S"));
   chinese.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&chinese));
   chinese.activateWindow();
@@ -896,19 +896,80 @@ TEST_F(WindowExtras, ThePlayersControlsShowWhatBothFacesShow) {
   EXPECT_GE(steps, 10);
 }
 
-TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithItsKeys) {
+// The menu sets its groups off (picture, pen, timeline, view, help), shows
+// every key of each command as people read it (arrows as arrows, the
+// keypad's keys as such, the same names in every language), and marks the
+// modes that are on; F1 lists the same.
+TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithAllItsKeysInGroups) {
   EXPECT_EQ(window.contextMenuPolicy(), Qt::ActionsContextMenu);
-  const QList<QAction*> actions = window.actions();
-  EXPECT_EQ(actions.size(), 20);
+  QStringList menu;
+  for (const QAction* action : window.actions()) {
+    menu << (action->isSeparator() ? QStringLiteral("--") : action->text());
+  }
+  QStringList expected;
+  for (const char* item : {"保存图片…\tCtrl+S",
+                           "保存动画…\tCtrl+Shift+S",
+                           "复制图片\tCtrl+C",
+                           "--",
+                           "加快画笔\t+, =, 小键盘 +",
+                           "减慢画笔\t-, 小键盘 -",
+                           "原速\t0, 小键盘 0",
+                           "立即画完\tEnd",
+                           "取消等待的图形\tEsc",
+                           "--",
+                           "暂停\tP, Pause",
+                           "单步\t.",
+                           "后退一秒\t←",
+                           "前进一秒\t→",
+                           "上一个图形\tShift+←",
+                           "下一个图形\tShift+→",
+                           "回到开头\tHome",
+                           "重放\tR",
+                           "时间轴\tT",
+                           "循环播放\tL",
+                           "--",
+                           "全屏\tF11",
+                           "--",
+                           "按键说明\tF1, ?"}) {
+    expected << QString::fromUtf8(item);
+  }
+  EXPECT_EQ(menu, expected);
   const testing::MessageBoxAnswerer answerer;
   key(Qt::Key_F1);
-  for (const QAction* action : actions) {
-    SCOPED_TRACE(action->text().toStdString());
-    EXPECT_FALSE(action->shortcuts().isEmpty());
-    EXPECT_TRUE(answerer.text().contains(action->text().toHtmlEscaped()));
-    EXPECT_TRUE(answerer.text().contains(
-        action->shortcuts().first().toString(QKeySequence::NativeText).toHtmlEscaped()));
+  for (const QString& item : expected) {
+    if (item != QStringLiteral("--")) {
+      const QStringList parts = item.split(QLatin1Char('\t'));
+      EXPECT_TRUE(answerer.text().contains(parts[0].toHtmlEscaped())) << parts[0].toStdString();
+      EXPECT_TRUE(answerer.text().contains(parts[1].toHtmlEscaped())) << parts[1].toStdString();
+    }
   }
+  // The modes, checked while they are on: pause, the timeline's controls,
+  // the loop, full screen.
+  const auto checked = [&] {
+    QStringList on;
+    for (const QAction* action : window.actions()) {
+      if (action->isCheckable() && action->isChecked()) {
+        on << action->text().section(QLatin1Char('\t'), 0, 0);
+      }
+    }
+    return on;
+  };
+  EXPECT_EQ(checked(), QStringList());
+  key(Qt::Key_T);
+  key(Qt::Key_L);
+  EXPECT_EQ(checked(), (QStringList{QString::fromUtf8("时间轴"), QString::fromUtf8("循环播放")}));
+  click(window, "CmdWsyg");
+  key(Qt::Key_P);
+  key(Qt::Key_F11);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 2000));
+  EXPECT_EQ(checked(), (QStringList{QString::fromUtf8("暂停"), QString::fromUtf8("时间轴"),
+                                    QString::fromUtf8("循环播放"), QString::fromUtf8("全屏")}));
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
+  key(Qt::Key_P);
+  key(Qt::Key_T);
+  key(Qt::Key_L);
+  EXPECT_EQ(checked(), QStringList());
 }
 
 // The picture saved or copied is what the window shows: every pixel of the

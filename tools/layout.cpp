@@ -24,6 +24,7 @@
 
 #include "core/commands.hpp"
 #include "core/json.hpp"
+#include "core/key_label.hpp"
 #include "core/pen_pace.hpp"
 #include "core/program_name.hpp"
 #include "core/session.hpp"
@@ -84,24 +85,38 @@ std::string layoutJson() {
     json += "}";
   }
   // The commands beyond the buttons, in the order the page hands them to
-  // the program by, with the keys the page takes for them, whether only
-  // the page can carry them out, and whether they show the player.
+  // the program by, with the keys the page takes for them and those keys
+  // as people read them in either language, whether only the page can
+  // carry them out, whether they show the player, their menu group (a
+  // number, in the groups' order) and whether they are modes.
   json += "],\"extras\":[";
+  const Words chinese(Language::Chinese);
+  const Words english(Language::English);
   for (const ui::ExtraCommand& extra : ui::kExtras) {
     json += extra.id == ui::kExtras.front().id ? "{" : ",{";
     json += "\"name\":" + jsonString(extra.name) + ",\"text\":" + jsonString(extra.text) +
             ",\"shell\":" + (extra.by == ui::CarriedOutBy::Face ? "true" : "false") +
-            ",\"showsPlayer\":" + (ui::showsPlayer(extra.id) ? "true" : "false") + ",\"keys\":[";
+            ",\"showsPlayer\":" + (ui::showsPlayer(extra.id) ? "true" : "false") +
+            ",\"group\":" + std::to_string(static_cast<int>(extra.group)) +
+            ",\"mode\":" + (extra.mode ? "true" : "false");
     const auto& keys = extra.pageKeys.front().empty() ? extra.keys : extra.pageKeys;
-    bool firstKey = true;
-    for (const std::string_view key : keys) {
-      if (!key.empty()) {
-        json += firstKey ? "" : ",";
-        json += jsonString(key);
-        firstKey = false;
+    const auto list = [&keys](const char* name, const auto& say) {
+      std::string out = std::string(",\"") + name + "\":[";
+      bool first = true;
+      for (const std::string_view key : keys) {
+        if (!key.empty()) {
+          out += first ? "" : ",";
+          out += jsonString(say(key));
+          first = false;
+        }
       }
-    }
-    json += "]}";
+      return out + "]";
+    };
+    json += list("keys", [](std::string_view key) { return std::string(key); });
+    json += list("keyLabels", [&chinese](std::string_view key) { return keyLabel(key, chinese); });
+    json += list("keyLabelsEnglish",
+                 [&english](std::string_view key) { return keyLabel(key, english); });
+    json += "}";
   }
   // The program's words in English, by their Chinese source, for the
   // page's own texts: those the page shows, no more.

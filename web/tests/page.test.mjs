@@ -524,29 +524,45 @@ describe('the extras', () => {
     await page.close();
   });
 
-  test('a right click, the ☰ button and F1 list every command with its key', async () => {
+  test('a right click, the ☰ button and F1 list every command with all its keys, in groups, the modes marked', async () => {
     const { page, problems } = await openPage(browser, server);
-    await page.click('#stage', { button: 'right', offset: { x: 400, y: 200 } });
-    const items = await page.evaluate(() => ({
+    const menu = () => page.evaluate(() => ({
       hidden: document.getElementById('menu').hidden,
-      items: [...document.querySelectorAll('#menu button')].map((b) => b.textContent),
+      items: [...document.querySelectorAll('#menu > *')].map((e) =>
+        e.getAttribute('role') === 'separator'
+          ? '--'
+          : `${e.getAttribute('aria-checked') === 'true' ? '✓ ' : ''}${[...e.children].map((c) => c.textContent).join('\t')}`),
     }));
-    assert.equal(items.hidden, false);
-    // The program's eleven extra commands, and the page's own.
-    assert.equal(items.items.length, 21);
-    assert.ok(items.items.includes('放大到页面大小'), items.items.join(' | '));
-    assert.ok(items.items.includes('保存图片…Ctrl+S'), items.items.join(' | '));
+    await page.click('#stage', { button: 'right', offset: { x: 400, y: 200 } });
+    // As the desktop's menu lists them, with the page's F for full screen
+    // and its own item among the view's.
+    assert.deepEqual(await menu(), {
+      hidden: false,
+      items: [
+        '保存图片…\tCtrl+S', '保存动画…\tCtrl+Shift+S', '复制图片\tCtrl+C', '--',
+        '加快画笔\t+, =, 小键盘 +', '减慢画笔\t-, 小键盘 -', '原速\t0, 小键盘 0', '立即画完\tEnd',
+        '取消等待的图形\tEsc', '--', '暂停\tP, Pause', '单步\t.', '后退一秒\t←', '前进一秒\t→',
+        '上一个图形\tShift+←', '下一个图形\tShift+→', '回到开头\tHome', '重放\tR', '时间轴\tT',
+        '循环播放\tL', '--', '全屏\tF', '放大到页面大小', '--', '按键说明\tF1, ?',
+      ],
+    });
     await page.keyboard.press('Escape');
     assert.equal(await page.evaluate(() => document.getElementById('menu').hidden), true);
+    // The modes that are on, checked.
+    await page.keyboard.press('l');
+    await page.keyboard.press('t');
     await page.click('#menu-button');
-    assert.equal(await page.evaluate(() => document.getElementById('menu').hidden), false);
+    const marked = (await menu()).items.filter((i) => i.startsWith('✓'));
+    assert.deepEqual(marked, ['✓ 时间轴\tT', '✓ 循环播放\tL']);
     await page.keyboard.press('Escape');
     await page.keyboard.press('F1');
     const keys = await page.evaluate(() => ({
       open: document.getElementById('keys').open,
-      rows: document.querySelectorAll('#keys-table tr').length,
+      rows: [...document.querySelectorAll('#keys-table tr')].map((r) => r.textContent),
     }));
-    assert.deepEqual(keys, { open: true, rows: 20 });
+    assert.equal(keys.open, true);
+    assert.equal(keys.rows.length, 20);
+    assert.ok(keys.rows.includes('加快画笔+, =, 小键盘 +'), keys.rows.join(' | '));
     await page.close();
     assert.deepEqual(problems, []);
   });
@@ -687,8 +703,12 @@ describe('the words of the page', () => {
       }));
       assert.equal(shown.lang, 'en');
       assert.equal(shown.stageLang, 'zh-Hans');
-      assert.equal(shown.menu[0], 'Save picture…');
-      assert.equal(shown.menu.at(-1), 'Grow to the page');
+      assert.deepEqual(shown.menu, [
+        'Save picture…', 'Save animation…', 'Copy picture', 'Faster pen', 'Slower pen', 'Normal speed',
+        'Finish now', 'Cancel waiting figures', 'Pause', 'Step', 'Back a second', 'Forward a second',
+        'Previous figure', 'Next figure', 'To the start', 'Replay', 'Timeline', 'Loop', 'Full screen',
+        'Grow to the page', 'Keys',
+      ]);
       assert.equal(shown.keys, 'Keys');
       assert.equal(shown.title, 'Menu (F1: keys)');
       assert.deepEqual(shown.captions, ['模拟手工画图', 'Torvane', '2006.11.', '模拟手工画图', '清除', '退出', '扫描阳光', '外射阳光']);
@@ -861,7 +881,7 @@ describe('the page as an app', () => {
     });
     assert.ok(box.top >= 0 && box.bottom <= 390, `the menu lies from ${box.top} to ${box.bottom}`);
     // Each item, scrolled to within the menu, lies on the screen and takes
-    // a tap: the last one (放大到页面大小) turns growing on.
+    // a tap: 放大到页面大小 turns growing on.
     for (let i = 0; i < items.length; i += 1) {
       const place = await page.evaluate((n) => {
         const item = document.querySelectorAll('#menu button')[n];
@@ -872,12 +892,8 @@ describe('the page as an app', () => {
       }, i);
       assert.ok(place.top >= 0 && place.bottom <= 390 && place.hit, `item ${i} (${items[i]}): ${JSON.stringify(place)}`);
     }
-    await page.evaluate(() => {
-      const all = document.querySelectorAll('#menu button');
-      all[all.length - 1].scrollIntoView({ block: 'nearest' });
-    });
-    const last = await page.$$('#menu button');
-    await last[last.length - 1].tap();
+    await page.evaluate(() => document.getElementById('grow').scrollIntoView({ block: 'nearest' }));
+    await (await page.$('#grow')).tap();
     assert.equal(await page.evaluate(() => document.getElementById('grow').getAttribute('aria-checked')), 'true');
     assert.deepEqual(problems, []);
     await page.close();

@@ -51,44 +51,60 @@ export function buildExtras() {
     }
   }
   listExtras();
-  addGrowItem();
   routeKeys();
   openMenuOnAsking();
 }
 
-// Each extra in the menu, with its first key, and in the key list with all.
+// The keys of an extra as people read them, in the reader's language.
+function keyLabels(extra) {
+  return (page.english ? extra.keyLabelsEnglish : extra.keyLabels).join(', ');
+}
+
+// Each extra in the menu, in its group, with all its keys, and in the key
+// list; the page's own item (放大到页面大小) stands with the view's.
 function listExtras() {
   const menu = document.getElementById('menu');
   const table = document.getElementById('keys-table');
-  for (const extra of extras) {
+  extras.forEach((extra, i) => {
+    if (i > 0 && extra.group !== extras[i - 1].group) {
+      const separator = document.createElement('div');
+      separator.setAttribute('role', 'separator');
+      menu.append(separator);
+    }
     const item = document.createElement('button');
     item.type = 'button';
-    item.setAttribute('role', 'menuitem');
+    item.id = `menu-${extra.name}`;
+    item.setAttribute('role', extra.mode ? 'menuitemcheckbox' : 'menuitem');
     const words = document.createElement('span');
     words.textContent = say(extra.text);
     const key = document.createElement('kbd');
-    key.textContent = extra.keys[0];
+    key.textContent = keyLabels(extra);
     item.append(words, key);
     item.addEventListener('click', () => {
       closeMenu();
       runExtra(extra);
     });
     menu.append(item);
+    if (extra.name === 'fullScreen') {
+      menu.append(growItem());
+    }
     const row = table.insertRow();
     row.insertCell().textContent = say(extra.text);
-    row.insertCell().textContent = extra.keys.join(', ');
-  }
+    row.insertCell().textContent = keyLabels(extra);
+  });
 }
 
 // The page's own: the window grows to fit a large page, for as long as
 // the page is open. Its described size is the default.
-function addGrowItem() {
+function growItem() {
   const grow = document.createElement('button');
   grow.type = 'button';
   grow.id = 'grow';
   grow.setAttribute('role', 'menuitemcheckbox');
   grow.setAttribute('aria-checked', 'false');
-  grow.textContent = say('放大到页面大小');
+  const words = document.createElement('span');
+  words.textContent = say('放大到页面大小');
+  grow.append(words);
   grow.addEventListener('click', () => {
     closeMenu();
     page.grow = !page.grow;
@@ -96,7 +112,20 @@ function addGrowItem() {
     fitToScreen();
     checkRatio();
   });
-  document.getElementById('menu').append(grow);
+  return grow;
+}
+
+// The modes that are on, checked, as the menu opens.
+function markModes() {
+  const on = {
+    pause: player.paused,
+    timelineBar: player.kept,
+    loop: page.looping,
+    fullScreen: Boolean(document.fullscreenElement),
+  };
+  for (const extra of extras.filter((e) => e.mode)) {
+    document.getElementById(`menu-${extra.name}`).setAttribute('aria-checked', String(Boolean(on[extra.name])));
+  }
 }
 
 // A key of an extra runs it, wherever the focus is on the page.
@@ -164,6 +193,7 @@ export function runExtra(extra) {
 
 function openMenu(x, y, fromRight) {
   const menu = document.getElementById('menu');
+  markModes();
   menu.hidden = false;
   const width = menu.offsetWidth;
   menu.style.left = `${Math.max(0, Math.min(fromRight ? x - width : x, innerWidth - width))}px`;

@@ -7,7 +7,7 @@
 
 import { fitLayer, layerRatio, watchRatio } from './screen.js';
 import { speak } from './picture.js';
-import { followPlayer, keepAwake, startingLoop } from './timeline.js';
+import { followLoop, followPlayer, startingLoop } from './timeline.js';
 import { startingPace } from './extras.js';
 
 // How much of each frame the program's own code takes, and when the program
@@ -29,6 +29,7 @@ export const page = {
   framesNeeded: false, // the program's answer: the pen draws
   states: layout.states, // the numbers of the program's states, by name
   state: layout.states.idle, // the program's state at its last answer
+  looping: false, // the loop is on (the program's answer)
 };
 
 // The reader's language, by the program's own rule (the tests hold the two
@@ -178,7 +179,7 @@ export function apply(answer) {
   page.framesNeeded = nextFrameMs === 0;
   page.inputUsed = inputUsed === 1;
   followPlayer((playerFlags & 1) !== 0, (playerFlags & 2) !== 0);
-  keepAwake((playerFlags & 4) !== 0);
+  followLoop((playerFlags & 4) !== 0);
   // Idle in the loop: one timer to its next figure, no frames meanwhile.
   clearTimeout(page.wakeTimer);
   if (nextFrameMs > 0) {

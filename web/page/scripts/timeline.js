@@ -251,9 +251,11 @@ export function wireTimeline() {
 // go when the tab is hidden; the page takes it again when the tab returns.
 const awake = { wanted: false, lock: null, asking: false };
 
-export function keepAwake(wanted) {
-  if (wanted !== awake.wanted) {
-    awake.wanted = wanted;
+// What the program answered of the loop: on or off.
+export function followLoop(looping) {
+  page.looping = looping;
+  if (looping !== awake.wanted) {
+    awake.wanted = looping;
     holdWakeLock();
   }
 }
