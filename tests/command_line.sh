@@ -104,7 +104,9 @@ check "X11's own"            124 ''                        ''    x11   -title t 
 # What XScreenSaver's settings offer (the pace slider's ends and default,
 # the photograph alone), the screensaver takes: it then runs until SIGTERM.
 xml=$(dirname "$0")/../packaging/handdraw.xscreensaver.xml
-for pace in $(sed -n 's/.* low="\([0-9]*\)" high="\([0-9]*\)" default="\([0-9]*\)".*/\1 \2 \3/p' "$xml"); do
+paces=$(sed -n 's/.* low="\([0-9]*\)" high="\([0-9]*\)" default="\([0-9]*\)".*/\1 \2 \3/p' "$xml")
+[ -n "$paces" ] || { echo "FAIL: no pace slider in $xml"; failures=$((failures + 1)); }
+for pace in $paces; do
   check "the screensaver's settings, pace $pace" 124 '' '' x11 --root --pace "$pace" --picture-only
 done
 # A recording needs no display, and writes its file, under the name's very
