@@ -91,6 +91,9 @@ Form1::Form1(Session::Options options, QWidget* parent)
     placeCursor();
   });
   qApp->installEventFilter(this);
+  sharpen_.setSingleShot(true);
+  sharpen_.setInterval(200);
+  connect(&sharpen_, &QTimer::timeout, this, [this] { follow(session_.showAgain()); });
   // The server's exposures follow a window's going within a moment.
   ownCoverFades_.setSingleShot(true);
   ownCoverFades_.setInterval(1000);
@@ -141,7 +144,8 @@ void Form1::addControls() {
     button->setObjectName(qstr(c.name));
     button->setGeometry(geometry);
     // The desktop's button size and weight, in the program's face.
-    button->setFont(captionFont(ui::kButtonFace, button->font()));
+    buttonFont_ = captionFont(ui::kButtonFace, button->font());
+    button->setFont(buttonFont_);
     button->setAutoDefault(false);
     button->setDefault(false);
     if (c.command) {
@@ -167,7 +171,7 @@ void Form1::frame() { follow(session_.frame()); }
 
 void Form1::follow(const Session::Change& change) {
   if (!change.dirty.empty()) {
-    update(toLogical(change.dirty, session_.layer().ratio()));
+    update(toLogical(change.dirty, session_.layer().ratio() / scale_).translated(origin_));
   }
   if (ending_) {
     return;
@@ -238,6 +242,10 @@ void Form1::run(ui::Extra extra) {
     case ui::Extra::FullScreen:
       isFullScreen() ? showNormal() : showFullScreen();
       return;
+    case ui::Extra::Fit:
+      fitAsked_ = !fitting();
+      layOut();
+      return;
     case ui::Extra::Keys:
       ViewerActions::showKeyList(*this, session_.words());
       return;
@@ -294,15 +302,76 @@ void Form1::tellAssistiveTools(std::string_view news) {
 
 // ------------------------------------------------------------------ painting
 
+bool Form1::fitting() const {
+  if (fitAsked_) {
+    return *fitAsked_;
+  }
+  const LayerSize described = reachAt(1.0);
+  return isFullScreen() ||
+         (isMaximized() && (width() < described.width || height() < described.height));
+}
+
+void Form1::layOut() {
+  const LayerSize described = reachAt(1.0);
+  if (fitting()) {
+    scale_ = std::min(static_cast<double>(width()) / described.width,
+                      static_cast<double>(height()) / described.height);
+    origin_ = QPoint(static_cast<int>(std::lround((width() - described.width * scale_) / 2)),
+                     static_cast<int>(std::lround((height() - described.height * scale_) / 2)));
+  } else {
+    scale_ = 1.0;
+    origin_ = QPoint();
+  }
+  // The window description's places, scaled as one.
+  for (const ui::Control& c : ui::kControls) {
+    auto* widget = findChild<QWidget*>(qstr(c.name), Qt::FindDirectChildrenOnly);
+    if (widget == nullptr) {
+      continue;
+    }
+    widget->setGeometry(QRectF(QPointF(origin_) + QPointF(ui::px(c.left), ui::px(c.top)) * scale_,
+                               QSizeF(ui::px(c.width), ui::px(c.height)) * scale_)
+                            .toRect());
+    QFont font = widget->font();
+    if (c.kind == ui::ControlKind::Label) {
+      font.setPixelSize(std::max(1, static_cast<int>(std::lround(c.fontPixels * scale_))));
+    } else {
+      font = buttonFont_;
+      if (font.pixelSize() > 0) {
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale_))));
+      } else {
+        font.setPointSizeF(font.pointSizeF() * scale_);
+      }
+    }
+    widget->setFont(font);
+  }
+  fitLayer();
+  placePlayer();
+  markModes();
+  update();
+}
+
 void Form1::fitLayer() {
-  const double ratio = devicePixelRatioF();
+  const double ratio = devicePixelRatioF() * scale_;
   const bool rescaled = ratio != session_.layer().ratio();
-  const Session::Change change =
-      session_.fitWindow(static_cast<std::int32_t>(std::ceil(width() * ratio)),
-                         static_cast<std::int32_t>(std::ceil(height() * ratio)), ratio);
+  // Another screen's scale starts the layer afresh, as a window's pixels
+  // go with the old scale; fitting anew keeps the drawings, and draws them
+  // again, sharp, once resizing settles.
+  const bool newScreen = session_.layer().ratio() / layerScale_ != devicePixelRatioF();
+  layerScale_ = scale_;
+  // Fitted, the layer covers the fitted picture; else the window.
+  const LayerSize described = reachAt(1.0);
+  const QSizeF area =
+      fitting() ? QSizeF(described.width, described.height) * scale_ : QSizeF(size());
+  const Session::Change change = session_.fitWindow(
+      static_cast<std::int32_t>(std::ceil(area.width() * devicePixelRatioF())),
+      static_cast<std::int32_t>(std::ceil(area.height() * devicePixelRatioF())), ratio,
+      newScreen ? Session::AtNewRatio::LoseDrawings : Session::AtNewRatio::KeepDrawings);
   if (rescaled) {
     still_ = std::make_unique<StillPicture>(ratio);
     update();
+    if (!newScreen) {
+      sharpen_.start();
+    }
   }
   follow(change);
 }
@@ -313,10 +382,12 @@ void Form1::placePlayer() {
       playerKept_ || (playerUsed_ && (moved || session_.paused())) || (isFullScreen() && moved);
   if (shown) {
     // Over the bottom of the photograph, as wide as it is.
-    const QSize picture =
-        (QSizeF(still_->photo().size()) / still_->ratio()).toSize().boundedTo(size());
-    player_->setGeometry(0, picture.height() - PlayerControls::kHeightPixels, picture.width(),
-                         PlayerControls::kHeightPixels);
+    const QSize picture = (QSizeF(still_->photo().size()) * scale_ / still_->ratio())
+                              .toSize()
+                              .boundedTo(size() - QSize(origin_.x(), origin_.y()));
+    player_->setGeometry(origin_.x(),
+                         origin_.y() + picture.height() - PlayerControls::kHeightPixels,
+                         picture.width(), PlayerControls::kHeightPixels);
     player_->follow(PlayerView(session_));
     player_->raise();
   }
@@ -334,6 +405,7 @@ void Form1::markModes() {
   mark(ui::Extra::TimelineBar, playerKept_);
   mark(ui::Extra::Loop, session_.looping());
   mark(ui::Extra::FullScreen, isFullScreen());
+  mark(ui::Extra::Fit, fitting());
 }
 
 void Form1::keepAwake() { awake_->setWanted(session_.looping() && isFullScreen()); }
@@ -367,12 +439,14 @@ void Form1::noteOwnWindow(const QRect& area) {
 }
 
 void Form1::pixelsLost(const PixelRect& region) {
-  const double ratio = session_.layer().ratio();
+  // The window's device pixels, and where the layer's lie among them.
+  const double ratio = devicePixelRatioF();
   QRegion lost(region.x, region.y, region.width, region.height);
   for (const QRect& own : ownCover_.translated(-mapToGlobal(QPoint(0, 0)))) {
     lost -= toDevice(own, ratio);
   }
-  for (const QRect& r : lost) {
+  const QPoint layerAt = toDevice(QRect(origin_, QSize(1, 1)), ratio).topLeft();
+  for (const QRect& r : lost.translated(-layerAt)) {
     follow(session_.pixelsLost({r.x(), r.y(), r.width(), r.height()}));
   }
 }
@@ -443,9 +517,10 @@ void Form1::paintEvent(QPaintEvent* event) {
   // already: from here on the painter works in device pixels and copies
   // only the part that needs painting, one to one.
   const RasterSurface& layer = session_.layer();
-  const double ratio = layer.ratio();
-  painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-  const QRect area = toDevice(event->rect(), ratio);
+  const double ratio = layer.ratio() / scale_;  // the window's device pixels
+  painter.setWorldTransform(
+      QTransform::fromTranslate(origin_.x(), origin_.y()).scale(1 / ratio, 1 / ratio), false);
+  const QRect area = toDevice(event->rect().translated(-origin_), ratio);
   const auto copy = [&](const QImage& image) {
     const QRect part = area & image.rect();
     if (!part.isEmpty()) {
@@ -461,9 +536,8 @@ void Form1::paintEvent(QPaintEvent* event) {
 
 void Form1::resizeEvent(QResizeEvent* event) {
   // What falls outside a smaller window is gone for good; what stays
-  // visible keeps its drawings.
-  fitLayer();
-  placePlayer();
+  // visible keeps its drawings. Fitted, all of it scales.
+  layOut();
   QWidget::resizeEvent(event);
 }
 
@@ -471,7 +545,7 @@ void Form1::showEvent(QShowEvent* event) {
   // Another screen may have another scale. The window exists from the first
   // show on; a connection made again replaces nothing (UniqueConnection).
   if (QWindow* window = windowHandle()) {
-    connect(window, &QWindow::screenChanged, this, &Form1::fitLayer, Qt::UniqueConnection);
+    connect(window, &QWindow::screenChanged, this, &Form1::layOut, Qt::UniqueConnection);
   }
   QWidget::showEvent(event);
 }
@@ -480,7 +554,10 @@ void Form1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     placeCursor();  // full screen hides a resting pointer; a window shows it
     keepAwake();
-    markModes();
+    // Full screen, and a small maximised window, fit by default, whatever
+    // F said in the window before.
+    fitAsked_.reset();
+    layOut();
   }
   QWidget::changeEvent(event);
 }

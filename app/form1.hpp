@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/viewer_actions.hpp"
@@ -83,8 +85,15 @@ class Form1 : public QWidget {
   // Shows what the session says changed: the drawing, the busy cursor, the
   // frame timer, and the end of the program.
   void follow(const Session::Change& change);
-  // Fits the drawing layer and the photograph to the window's size and
-  // device pixel ratio.
+  // Whether everything the window shows is fitted to it (F): asked, or by
+  // default in full screen and in a maximised window too small for the
+  // described one.
+  [[nodiscard]] bool fitting() const;
+  // Places the labels, the buttons and the player's controls, at the
+  // window's scale (1 unless fitting), and fits the layer to them.
+  void layOut();
+  // Fits the drawing layer and the photograph to the window's size (or,
+  // fitting, the fitted picture's) and device pixel ratio times the scale.
   void fitLayer();
   // The player's controls: hidden until the viewer uses a timeline command
   // or moves the pointer in full screen; then shown while the pointer moves
@@ -118,10 +127,16 @@ class Form1 : public QWidget {
   FrameDriver frames_{[this] { frame(); }};
   PlayerControls* player_ = nullptr;
   ViewerActions::Actions actions_{};
-  bool playerKept_ = false;  // T: the controls stay
-  bool playerUsed_ = false;  // a timeline command was used
-  bool swallowKey_ = false;  // the key that ended the loop
-  QRegion ownCover_;         // screen coordinates
+  bool playerKept_ = false;       // T: the controls stay
+  bool playerUsed_ = false;       // a timeline command was used
+  bool swallowKey_ = false;       // the key that ended the loop
+  std::optional<bool> fitAsked_;  // F, where the viewer said
+  double scale_ = 1.0;            // of everything shown: 1 unless fitting
+  double layerScale_ = 1.0;       // the scale the layer was fitted at
+  QPoint origin_;                 // of the fitted picture, in the window
+  QFont buttonFont_;              // the buttons' at scale 1
+  QTimer sharpen_;                // a rescaled layer is drawn again once resizing settles
+  QRegion ownCover_;              // screen coordinates
   QTimer ownCoverFades_;
   QTimer pointerMoved_;  // the controls, and in full screen the pointer, show while this runs
   bool ending_ = false;

@@ -250,6 +250,7 @@ Session::Change Session::run(ui::Extra extra) {
     case ui::Extra::Copy:
     case ui::Extra::TimelineBar:
     case ui::Extra::FullScreen:
+    case ui::Extra::Fit:
     case ui::Extra::Keys:
       break;  // each face's own (the extras' table): nothing changes here
   }

@@ -102,6 +102,7 @@ enum class Extra {
   TimelineBar,
   Loop,
   FullScreen,
+  Fit,
   Keys
 };
 
@@ -128,7 +129,7 @@ struct ExtraCommand {
 // One command a line: id, who carries it out, its name in the page, its
 // words, its menu group, whether it is a mode, its keys, the page's.
 // clang-format off
-constexpr std::array<ExtraCommand, 20> kExtras = {{
+constexpr std::array<ExtraCommand, 21> kExtras = {{
     {Extra::Save, CarriedOutBy::Face, "save", "保存图片…", MenuGroup::Picture, false, {"Ctrl+S"}, {}},
     {Extra::SaveAnimation, CarriedOutBy::Face, "saveAnimation", "保存动画…", MenuGroup::Picture, false, {"Ctrl+Shift+S"}, {}},
     {Extra::Copy, CarriedOutBy::Face, "copy", "复制图片", MenuGroup::Picture, false, {"Ctrl+C"}, {}},
@@ -148,6 +149,7 @@ constexpr std::array<ExtraCommand, 20> kExtras = {{
     {Extra::TimelineBar, CarriedOutBy::Face, "timelineBar", "时间轴", MenuGroup::Timeline, true, {"T"}, {}},
     {Extra::Loop, CarriedOutBy::Session, "loop", "循环播放", MenuGroup::Timeline, true, {"L"}, {}},
     {Extra::FullScreen, CarriedOutBy::Face, "fullScreen", "全屏", MenuGroup::View, true, {"F11"}, {"F"}},
+    {Extra::Fit, CarriedOutBy::Face, "fit", "适合窗口大小", MenuGroup::View, true, {"F"}, {"G"}},
     {Extra::Keys, CarriedOutBy::Face, "keys", "按键说明", MenuGroup::Help, false, {"F1", "?"}, {}},
 }};
 // clang-format on
@@ -201,6 +203,7 @@ constexpr bool showsPlayer(Extra extra) {
     case Extra::TimelineBar:
     case Extra::Loop:
     case Extra::FullScreen:
+    case Extra::Fit:
     case Extra::Keys:
       return false;
   }

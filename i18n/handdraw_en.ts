@@ -85,6 +85,10 @@
         <translation>Full screen</translation>
     </message>
     <message>
+        <source>适合窗口大小</source>
+        <translation>Fit to the window</translation>
+    </message>
+    <message>
         <source>按键说明</source>
         <translation>Keys</translation>
     </message>
@@ -355,10 +359,6 @@
     <message>
         <source>重新开始</source>
         <translation>Start again</translation>
-    </message>
-    <message>
-        <source>放大到页面大小</source>
-        <translation>Grow to the page</translation>
     </message>
     <message>
         <source>图片已交给浏览器下载：%1</source>

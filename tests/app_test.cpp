@@ -753,6 +753,53 @@ TEST_F(WindowExtras, F11IsFullScreenAndEscLeavesItBeforeDroppingAnything) {
   EXPECT_EQ(window.session().history(), (std::vector<Command>{Command::Radiating, Command::Clear}));
 }
 
+// F fits everything the window shows to it as one (photograph, labels,
+// buttons, drawings), centred, and draws at the resolution that gives: a
+// figure then equals the figure drawn at that ratio. F again gives the
+// described window back, pixel for pixel; full screen fits by default.
+TEST_F(WindowExtras, FFitsThePictureToTheWindowSharpAndFullScreenFitsByDefault) {
+  auto* button = window.findChild<QPushButton*>("CmdWsyg");
+  const QRect described = button->geometry();
+  const double dpr = window.devicePixelRatioF();
+  // Twice the described picture (800 x 550) is 1600 x 1100: centred in
+  // 1600 x 1160, it begins at (0, 30).
+  window.resize(1600, 1160);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(1600, 1160); }, 2000));
+  EXPECT_EQ(button->geometry(), described) << "a larger window as described";
+  key(Qt::Key_F);
+  EXPECT_EQ(button->geometry(),
+            QRect(QPoint(0, 30) + described.topLeft() * 2, described.size() * 2));
+  EXPECT_EQ(window.session().layer().ratio(), 2 * dpr);
+  const LayerSize fitted = reachAt(2 * dpr);
+  EXPECT_EQ(window.session().layer().width(), fitted.width);
+  EXPECT_EQ(window.session().layer().height(), fitted.height);
+  // The sun, begun at the described pace and finished at once.
+  QTest::mouseClick(button, Qt::LeftButton);
+  key(Qt::Key_End);
+  RasterSurface sharp(fitted.width, fitted.height, 2 * dpr);
+  makeFigure(FigureId::Radiating).run(sharp);
+  const RasterSurface& layer = window.session().layer();
+  EXPECT_TRUE(std::equal(layer.bits(),
+                         layer.bits() + static_cast<std::ptrdiff_t>(fitted.width) * fitted.height,
+                         sharp.bits()))
+      << "the sun as the figure draws it at ratio 2, not enlarged";
+  key(Qt::Key_F);
+  EXPECT_EQ(button->geometry(), described);
+  EXPECT_EQ(window.session().layer().ratio(), dpr);
+  // Full screen fits without being asked; back in a window, as described.
+  window.resize(820, 560);
+  key(Qt::Key_F11);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 2000));
+  const double scale = std::min(window.width() / 800.0, window.height() / 550.0);
+  EXPECT_EQ(window.session().layer().ratio(), scale * dpr);
+  EXPECT_NEAR(button->width(), described.width() * scale, 1.0);
+  EXPECT_NEAR(button->height(), described.height() * scale, 1.0);
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
+  EXPECT_EQ(button->geometry(), described);
+  EXPECT_EQ(window.session().layer().ratio(), dpr);
+}
+
 // A kiosk's pointer does not sit on the picture: in full screen it hides
 // once it rests (three seconds, as the README says) and shows on the next
 // movement. A window keeps it, busy while the pen draws.
@@ -929,6 +976,7 @@ TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithAllItsKeysInGroups) 
                            "循环播放\tL",
                            "--",
                            "全屏\tF11",
+                           "适合窗口大小\tF",
                            "--",
                            "按键说明\tF1, ?"}) {
     expected << QString::fromUtf8(item);
@@ -963,7 +1011,9 @@ TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithAllItsKeysInGroups) 
   key(Qt::Key_F11);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 2000));
   EXPECT_EQ(checked(), (QStringList{QString::fromUtf8("暂停"), QString::fromUtf8("时间轴"),
-                                    QString::fromUtf8("循环播放"), QString::fromUtf8("全屏")}));
+                                    QString::fromUtf8("循环播放"), QString::fromUtf8("全屏"),
+                                    QString::fromUtf8("适合窗口大小")}))
+      << "full screen fits by default";
   key(Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
   key(Qt::Key_P);

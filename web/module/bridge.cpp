@@ -156,6 +156,12 @@ EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_rescale(double ratio) {
                                        handdraw::Session::AtNewRatio::KeepDrawings));
 }
 
+// The moment shown drawn again, exactly, at the layer's resolution: after
+// the page grew to fit, the drawings are sharp again, not resampled.
+EMSCRIPTEN_KEEPALIVE const handdraw::web::Answer* hd_show_again() {
+  return answerWith(program->showAgain());
+}
+
 EMSCRIPTEN_KEEPALIVE int hd_layer_width() { return program->layer().width(); }
 EMSCRIPTEN_KEEPALIVE int hd_layer_height() { return program->layer().height(); }
 

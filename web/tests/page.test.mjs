@@ -543,7 +543,7 @@ describe('the extras', () => {
         '加快画笔\t+, =, 小键盘 +', '减慢画笔\t-, 小键盘 -', '原速\t0, 小键盘 0', '立即画完\tEnd',
         '取消等待的图形\tEsc', '--', '暂停\tP, Pause', '单步\t.', '后退一秒\t←', '前进一秒\t→',
         '上一个图形\tShift+←', '下一个图形\tShift+→', '回到开头\tHome', '重放\tR', '时间轴\tT',
-        '循环播放\tL', '--', '全屏\tF', '放大到页面大小', '--', '按键说明\tF1, ?',
+        '循环播放\tL', '--', '全屏\tF', '适合窗口大小\tG', '--', '按键说明\tF1, ?',
       ],
     });
     await page.keyboard.press('Escape');
@@ -561,7 +561,7 @@ describe('the extras', () => {
       rows: [...document.querySelectorAll('#keys-table tr')].map((r) => r.textContent),
     }));
     assert.equal(keys.open, true);
-    assert.equal(keys.rows.length, 20);
+    assert.equal(keys.rows.length, 21);
     assert.ok(keys.rows.includes('加快画笔+, =, 小键盘 +'), keys.rows.join(' | '));
     await page.close();
     assert.deepEqual(problems, []);
@@ -707,7 +707,7 @@ describe('the words of the page', () => {
         'Save picture…', 'Save animation…', 'Copy picture', 'Faster pen', 'Slower pen', 'Normal speed',
         'Finish now', 'Cancel waiting figures', 'Pause', 'Step', 'Back a second', 'Forward a second',
         'Previous figure', 'Next figure', 'To the start', 'Replay', 'Timeline', 'Loop', 'Full screen',
-        'Grow to the page', 'Keys',
+        'Fit to the window', 'Keys',
       ]);
       assert.equal(shown.keys, 'Keys');
       assert.equal(shown.title, 'Menu (F1: keys)');
@@ -762,7 +762,7 @@ describe('the words of the page', () => {
       for (const n of [1, 2, 11]) {
         assert.ok(await same(`#menu button:nth-child(${n}) span`), `menu item ${n}`);
       }
-      assert.ok(await same('#grow'), 'grow');
+      assert.ok(await same('#menu-fit span'), 'fit');
       await page.keyboard.press('Escape');
       await page.keyboard.press('F1');
       assert.ok(await same('#keys h1'), 'the key list');
@@ -881,7 +881,7 @@ describe('the page as an app', () => {
     });
     assert.ok(box.top >= 0 && box.bottom <= 390, `the menu lies from ${box.top} to ${box.bottom}`);
     // Each item, scrolled to within the menu, lies on the screen and takes
-    // a tap: 放大到页面大小 turns growing on.
+    // a tap: 适合窗口大小 turns fitting on.
     for (let i = 0; i < items.length; i += 1) {
       const place = await page.evaluate((n) => {
         const item = document.querySelectorAll('#menu button')[n];
@@ -892,9 +892,9 @@ describe('the page as an app', () => {
       }, i);
       assert.ok(place.top >= 0 && place.bottom <= 390 && place.hit, `item ${i} (${items[i]}): ${JSON.stringify(place)}`);
     }
-    await page.evaluate(() => document.getElementById('grow').scrollIntoView({ block: 'nearest' }));
-    await (await page.$('#grow')).tap();
-    assert.equal(await page.evaluate(() => document.getElementById('grow').getAttribute('aria-checked')), 'true');
+    await page.evaluate(() => document.getElementById('menu-fit').scrollIntoView({ block: 'nearest' }));
+    await (await page.$('#menu-fit')).tap();
+    assert.equal(await page.evaluate(() => handdraw.page.fitAsked), true);
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -934,28 +934,34 @@ describe('the page as an app', () => {
     await page.close();
   });
 
-  test('grows to fit a large page when asked, sharp and keeping its drawings', async () => {
-    const { page } = await openPage(browser, testServer, { width: 1700, height: 1300 });
+  test('fits a large page when asked (G, or the menu), the drawings sharp at the new resolution', async () => {
+    const { page, problems } = await openPage(browser, testServer, { width: 1700, height: 1300 });
     await fullSpeed(page);
     await pressAndFinish(page, 'CmdWsyg');
-    const drawn = drawnPixels(await layerPixels(page));
-    assert.equal(await page.evaluate(() => document.getElementById('window').getBoundingClientRect().width), 800);
+    const width = () => page.evaluate(() => document.getElementById('window').getBoundingClientRect().width);
+    assert.equal(await width(), 800);
     await page.click('#menu-button');
-    await page.click('#grow');
+    await page.click('#menu-fit');
+    // As wide as the page: 1700 / 800 times its size, whose height
+    // (550 of it, and the menu bar) still fits 1300.
     const grown = await page.evaluate(() => ({
       window: document.getElementById('window').getBoundingClientRect().toJSON(),
       layer: document.getElementById('layer').width,
-      checked: document.getElementById('grow').getAttribute('aria-checked'),
+      ratio: handdraw.page.ratio,
     }));
-    // As wide as the page: 1700 / 800 times its size, whose height
-    // (550 of it, and the menu bar) still fits 1300.
     assert.ok(grown.window.width > 1650 && grown.window.width <= 1700, JSON.stringify(grown));
     assert.ok(grown.window.bottom <= 1300);
     assert.ok(Math.abs(grown.layer - grown.window.width) <= 1, 'one layer pixel to a screen pixel');
-    assert.equal(grown.checked, 'true');
-    const scale = grown.window.width / 800;
-    const kept = drawnPixels(await layerPixels(page));
-    assert.ok(Math.abs(kept / (drawn * scale * scale) - 1) < 0.1, `${kept} pixels drawn, ${drawn} before`);
+    // The sun is the desktop's drawn at that ratio: drawn again, not
+    // enlarged.
+    const sharp = difference(await layerPixels(page), await decodePng(page, desktopRaster('radiating', grown.ratio)));
+    assert.equal(sharp.count, 0, `${sharp.count} pixels differ at ratio ${grown.ratio}, first ${sharp.first}`);
+    await page.click('#menu-button');
+    assert.equal(await page.evaluate(() => document.getElementById('menu-fit').getAttribute('aria-checked')), 'true');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('g');
+    assert.equal(await width(), 800);
+    assert.deepEqual(problems, []);
     await page.close();
   });
 

@@ -3,7 +3,7 @@
 // its described look; the menu button sits outside it.
 
 import { apply, page, say } from './program.js';
-import { checkRatio, fitToScreen } from './screen.js';
+import { checkRatio, fits, fitToScreen } from './screen.js';
 import { copyPicture, notice, saveAnimation, savePicture } from './picture.js';
 import { player, pointerMoved, toggleTimelineBar } from './timeline.js';
 
@@ -13,6 +13,7 @@ const pageRuns = {
   save: savePicture,
   copy: copyPicture,
   fullScreen: toggleFullScreen,
+  fit: toggleFit,
   keys: showKeys,
   timelineBar: toggleTimelineBar,
   saveAnimation,
@@ -61,7 +62,7 @@ function keyLabels(extra) {
 }
 
 // Each extra in the menu, in its group, with all its keys, and in the key
-// list; the page's own item (放大到页面大小) stands with the view's.
+// list.
 function listExtras() {
   const menu = document.getElementById('menu');
   const table = document.getElementById('keys-table');
@@ -85,34 +86,18 @@ function listExtras() {
       runExtra(extra);
     });
     menu.append(item);
-    if (extra.name === 'fullScreen') {
-      menu.append(growItem());
-    }
     const row = table.insertRow();
     row.insertCell().textContent = say(extra.text);
     row.insertCell().textContent = keyLabels(extra);
   });
 }
 
-// The page's own: the window grows to fit a large page, for as long as
-// the page is open. Its described size is the default.
-function growItem() {
-  const grow = document.createElement('button');
-  grow.type = 'button';
-  grow.id = 'grow';
-  grow.setAttribute('role', 'menuitemcheckbox');
-  grow.setAttribute('aria-checked', 'false');
-  const words = document.createElement('span');
-  words.textContent = say('放大到页面大小');
-  grow.append(words);
-  grow.addEventListener('click', () => {
-    closeMenu();
-    page.grow = !page.grow;
-    grow.setAttribute('aria-checked', String(page.grow));
-    fitToScreen();
-    checkRatio();
-  });
-  return grow;
+// The window fits the page, or keeps its described size, for as long as
+// the page is open or until full screen begins or ends.
+function toggleFit() {
+  page.fitAsked = !fits();
+  fitToScreen();
+  checkRatio();
 }
 
 // The modes that are on, checked, as the menu opens.
@@ -122,6 +107,7 @@ function markModes() {
     timelineBar: player.kept,
     loop: page.looping,
     fullScreen: Boolean(document.fullscreenElement),
+    fit: fits(),
   };
   for (const extra of extras.filter((e) => e.mode)) {
     document.getElementById(`menu-${extra.name}`).setAttribute('aria-checked', String(Boolean(on[extra.name])));

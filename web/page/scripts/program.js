@@ -22,7 +22,7 @@ export const page = {
   buttons: [],
   ratio: 1,
   scale: 1, // the window's size on the page, against the described size
-  grow: false, // the window grows past its described size to fit the page
+  fitAsked: null, // the viewer's G (fit to the page) or its undoing; null: the default
   ready: false, // the program has loaded
   ended: false,
   framePending: false, // a display frame has been asked for

@@ -24,10 +24,16 @@ export function wireWindow(layout) {
   // takes its new resolution once the size settles, so that it is not
   // resampled over and over on the way.
   let settling = null;
-  window.addEventListener('resize', () => {
+  const refit = () => {
     fitToScreen();
     clearTimeout(settling);
     settling = setTimeout(checkRatio, 200);
+  };
+  window.addEventListener('resize', refit);
+  // Full screen fits by default, whatever G said before.
+  document.addEventListener('fullscreenchange', () => {
+    page.fitAsked = null;
+    refit();
   });
   document.getElementById('restart').addEventListener('click', begin);
   document.getElementById('error').addEventListener('close', showEnded);
@@ -36,14 +42,22 @@ export function wireWindow(layout) {
 // Everything shows at once: on a screen smaller than the window, the whole
 // window, with the bar under it, is scaled down to fit, so that a phone
 // held either way shows all of it without scrolling. It grows past its
-// described size only when asked to (the menu's 放大).
+// described size to fit the page when asked (G, or the menu's 适合窗口大小),
+// and by default in full screen; the drawing layer then takes the device
+// pixels it covers, so that it stays sharp.
+// Whether the window grows to fit the page: as the viewer said, else in full
+// screen.
+export function fits() {
+  return page.fitAsked ?? Boolean(document.fullscreenElement);
+}
+
 export function fitToScreen() {
   const { width, height } = page.layout;
   const bar = document.getElementById('bar');
   const barHeight = bar.offsetHeight + parseFloat(getComputedStyle(bar).marginTop);
   const room = document.documentElement;
   const fit = Math.min(room.clientWidth / width, (room.clientHeight - barHeight) / height);
-  page.scale = Math.max(0.1, page.grow ? fit : Math.min(1, fit));
+  page.scale = Math.max(0.1, fits() ? fit : Math.min(1, fit));
   const scale = page.scale;
   document.getElementById('stage').style.transform = scale !== 1 ? `scale(${scale})` : '';
   const win = document.getElementById('window');
@@ -129,6 +143,11 @@ export function checkRatio() {
     const answer = Module._hd_rescale(ratio);
     fitLayer();
     apply(answer);
+    // Fitted to the page, the drawings are drawn again at the new
+    // resolution, sharp; a zoom keeps them resampled.
+    if (fits()) {
+      apply(Module._hd_show_again());
+    }
   }
 }
 
