@@ -47,6 +47,13 @@ QRect toDevice(const QRect& r, double ratio) {
                  [ratio](int v) { return v * ratio; });
 }
 
+// One of the program's own windows with the window manager's frame around
+// it, which the toolkit may not have been told of yet when the window goes.
+QRect withFrame(const QRect& window) {
+  constexpr int kFrame = 40;
+  return window.adjusted(-kFrame, -kFrame, kFrame, kFrame);
+}
+
 QRect toLogical(const PixelRect& r, double ratio) {
   return outward(r.x, r.y, r.x + r.width, r.y + r.height, [ratio](int v) { return v / ratio; });
 }
@@ -101,7 +108,7 @@ Form1::Form1(Session::Options options, QWidget* parent)
     ownCover_ = QRegion();
     for (const QWidget* w : QApplication::topLevelWidgets()) {
       if (w != this && w->isVisible()) {
-        ownCover_ += w->frameGeometry();
+        ownCover_ += withFrame(w->frameGeometry());
       }
     }
   });
@@ -434,7 +441,7 @@ QImage Form1::previewAt(std::int64_t moment) const {
 void Form1::startLoop() { follow(session_.setLooping(true)); }
 
 void Form1::noteOwnWindow(const QRect& area) {
-  ownCover_ += area;
+  ownCover_ += withFrame(area);
   ownCoverFades_.start();
 }
 

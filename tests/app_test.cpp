@@ -1003,6 +1003,8 @@ TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithAllItsKeysInGroups) 
     return on;
   };
   EXPECT_EQ(checked(), QStringList());
+  window.activateWindow();  // the key list has gone
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   key(Qt::Key_T);
   key(Qt::Key_L);
   EXPECT_EQ(checked(), (QStringList{QString::fromUtf8("时间轴"), QString::fromUtf8("循环播放")}));
