@@ -899,6 +899,32 @@ describe('the page as an app', () => {
     await page.close();
   });
 
+  test('on an upright phone the menu takes fingers: items 44 pixels tall, on one line, no keyboard keys', async () => {
+    const { page, problems } = await openPage(browser, server, { width: 390, height: 844, ratio: 3, touch: true });
+    const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+    await page.click('#menu-button');
+    const items = await page.$$eval('#menu button', (buttons) => buttons.map((b) => {
+      const words = b.querySelector('span').getBoundingClientRect();
+      const key = b.querySelector('kbd');
+      return {
+        text: b.textContent,
+        height: b.getBoundingClientRect().height,
+        oneLine: words.height < 30,
+        keys: key !== null && key.getBoundingClientRect().width > 0,
+      };
+    }));
+    for (const item of items) {
+      assert.ok(item.oneLine, `${item.text} wraps`);
+      if (coarse) {
+        assert.ok(item.height >= 44 && !item.keys, JSON.stringify(item));
+      }
+    }
+    // Chromium emulates a finger; where a browser cannot, a mouse's menu.
+    assert.ok(coarse || !chromium, 'Chromium emulates a touch screen');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('on an upright phone the targets are as large as the row allows, and the page suggests turning it', async () => {
     const { page } = await openPage(browser, testServer, { width: 390, height: 844, ratio: 3 });
     assert.deepEqual(await scrolled(page), { x: 0, y: 0, at: 0 });

@@ -172,7 +172,7 @@ export async function launchBrowser({ language = 'zh-CN', fontconfig = null } = 
 export async function openPage(
   browser,
   server,
-  { ratio = 1, width = 820, height = 640, query = '', url = null, waitReady = true, before = null } = {},
+  { ratio = 1, width = 820, height = 640, query = '', url = null, waitReady = true, before = null, touch = false } = {},
 ) {
   const page = await browser.newPage();
   const problems = [];
@@ -201,7 +201,7 @@ export async function openPage(
   if (before) {
     await page.evaluateOnNewDocument(before);
   }
-  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
   // A page whose program is held back has not finished loading.
   await page.goto(url ?? server.url + query, { waitUntil: waitReady ? 'load' : 'domcontentloaded' });
   if (waitReady) {
