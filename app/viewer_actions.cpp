@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QWidget>
 #include <string>
 #include <string_view>
@@ -13,6 +15,16 @@
 namespace handdraw {
 
 namespace {
+
+// The toolkit's own look, but a menu too tall for the screen scrolls.
+class ScrollingMenus final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    return hint == SH_Menu_Scrollable ? 1
+                                      : QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 // An extra's keys as people read them, one after another.
 std::string keysOf(const ui::ExtraCommand& extra, const Words& words) {
@@ -56,8 +68,19 @@ ViewerActions::Actions ViewerActions::addTo(QWidget& window,
     window.addAction(action);
     actions.at(i) = action;
   }
-  // A right click lists them with their keys.
-  window.setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A right click lists them with their keys: in one column that scrolls
+  // where the screen is too short for it (a small screen at a large
+  // scale), not in columns side by side that cover the screen.
+  window.setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* scrolling = new ScrollingMenus;
+  scrolling->setParent(&window);
+  QObject::connect(&window, &QWidget::customContextMenuRequested, &window,
+                   [&window, scrolling](const QPoint& at) {
+                     QMenu menu(&window);
+                     menu.setStyle(scrolling);
+                     menu.addActions(window.actions());
+                     menu.exec(window.mapToGlobal(at));
+                   });
   return actions;
 }
 

@@ -28,9 +28,11 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -948,7 +950,6 @@ TEST_F(WindowExtras, ThePlayersControlsShowWhatBothFacesShow) {
 // keypad's keys as such, the same names in every language), and marks the
 // modes that are on; F1 lists the same.
 TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithAllItsKeysInGroups) {
-  EXPECT_EQ(window.contextMenuPolicy(), Qt::ActionsContextMenu);
   QStringList menu;
   for (const QAction* action : window.actions()) {
     menu << (action->isSeparator() ? QStringLiteral("--") : action->text());
@@ -1022,6 +1023,34 @@ TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithAllItsKeysInGroups) 
   key(Qt::Key_T);
   key(Qt::Key_L);
   EXPECT_EQ(checked(), QStringList());
+}
+
+// A right click opens the menu in one column, wholly on the screen: on a
+// screen too short for it (the offscreen platform's 800 x 600 at a scale
+// factor of 2, as desktop.scale_2 runs it) it scrolls instead of setting a
+// second column beside the first.
+TEST_F(WindowExtras, TheMenuIsOneColumnWithinTheScreen) {
+  QRect screen;
+  QList<int> columns;
+  int items = 0;
+  QTimer::singleShot(300, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      screen = menu->screen()->availableGeometry();
+      for (QAction* action : menu->actions()) {
+        const QRect place = menu->actionGeometry(action);
+        if (!place.isEmpty() && !columns.contains(place.x())) {
+          columns << place.x();
+        }
+        items += action->isSeparator() ? 0 : 1;
+      }
+      screen = screen.intersected(menu->geometry()) == menu->geometry() ? screen : QRect();
+      menu->close();
+    }
+  });
+  Q_EMIT window.customContextMenuRequested(QPoint(100, 100));
+  EXPECT_EQ(items, static_cast<int>(ui::kExtras.size()));
+  EXPECT_EQ(columns.size(), 1) << "one column";
+  EXPECT_FALSE(screen.isNull()) << "the menu lies within the screen";
 }
 
 // The picture saved or copied is what the window shows: every pixel of the
