@@ -2,7 +2,8 @@
 # Takes the README's screenshots of the real program under Xvfb: the window
 # as it opens, enlarged, after each figure (drawn at the real pen pace), the
 # keys that F1 lists (also with only DejaVu's fonts), the context menu in
-# English, and the radiating sunlight at scale factor 2; and the program's
+# English, and the radiating sunlight at scale factor 2 and in full screen,
+# fitted to it; and the program's
 # own recording of the radiating sunlight.
 # usage: tools/screenshots.sh [OUTPUT_DIR]   (default docs/screenshots)
 set -eu
@@ -85,12 +86,25 @@ click CmdExit
 wait_exit 10
 
 SCALE=2
+# A window manager, for full screen.
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+sleep 1
 start_app QT_QPA_PLATFORM=xcb
 size_window 820 560
 click CmdWsyg; sleep 3
 shot; keep radiating-scale-2
+# Full screen fits everything to the screen, the sun drawn again at that
+# resolution; shown at half its size.
+xdotool key --window "$win" F11
+sleep 1.5
+import -window root -resize 50% "$work/shot.png" 2>/dev/null
+keep full-screen
+xdotool key --window "$win" F11
+sleep 0.5
 click CmdExit
 wait_exit 10
+kill "$wm"
 
 # A recording of the radiating sunlight, made by the program itself.
 build/release/app/handdraw --record radiating "$out/radiating.webp"
