@@ -1033,7 +1033,9 @@ TEST_F(WindowExtras, TheMenuIsOneColumnWithinTheScreen) {
   QRect screen;
   QList<int> columns;
   int items = 0;
-  QTimer::singleShot(300, [&] {
+  QTimer look;  // a look at the menu once it is open, then it closes
+  look.setSingleShot(true);
+  QObject::connect(&look, &QTimer::timeout, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
       screen = menu->screen()->availableGeometry();
       for (QAction* action : menu->actions()) {
@@ -1047,6 +1049,7 @@ TEST_F(WindowExtras, TheMenuIsOneColumnWithinTheScreen) {
       menu->close();
     }
   });
+  look.start(300);
   Q_EMIT window.customContextMenuRequested(QPoint(100, 100));
   EXPECT_EQ(items, static_cast<int>(ui::kExtras.size()));
   EXPECT_EQ(columns.size(), 1) << "one column";
