@@ -663,6 +663,26 @@ TEST(WindowFaults, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFai
   EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 }
 
+// The rows of a table both faces' tests read (tests/NAME): tab-separated
+// columns, # for a comment.
+QList<QStringList> tableRows(const char* name, int columns) {
+  QFile table(QStringLiteral(HANDDRAW_TESTS_DIR "/") + QString::fromLatin1(name));
+  EXPECT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text)) << name;
+  QList<QStringList> rows;
+  while (!table.atEnd()) {
+    const QString line = QString::fromUtf8(table.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+      continue;
+    }
+    const QStringList row = line.split(QLatin1Char('\t'));
+    EXPECT_EQ(row.size(), columns) << line.toStdString();
+    if (row.size() == columns) {
+      rows << row;
+    }
+  }
+  return rows;
+}
+
 // The extras, pressed as keys in a shown, active window at the described
 // pace.
 class WindowExtras : public ::testing::Test {
@@ -683,20 +703,9 @@ class WindowExtras : public ::testing::Test {
   // the check reads. Returns how many steps there were.
   int takeSteps(const char* name, int columns,
                 const std::function<void(const QStringList&)>& check) {
-    QFile table(QStringLiteral(HANDDRAW_TESTS_DIR "/") + QString::fromLatin1(name));
-    EXPECT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text)) << name;
     int steps = 0;
-    while (!table.atEnd()) {
-      const QString line = QString::fromUtf8(table.readLine()).trimmed();
-      if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
-        continue;
-      }
-      const QStringList step = line.split(QLatin1Char('\t'));
-      EXPECT_EQ(step.size(), columns) << line.toStdString();
-      if (step.size() != columns) {
-        continue;
-      }
-      SCOPED_TRACE(line.toStdString());
+    for (const QStringList& step : tableRows(name, columns)) {
+      SCOPED_TRACE(step.join(QLatin1Char('\t')).toStdString());
       if (step[0] == QStringLiteral("click")) {
         click(window, step[1].toLatin1().constData());
       } else {
@@ -951,37 +960,26 @@ TEST_F(WindowExtras, ThePlayersControlsShowWhatBothFacesShow) {
 // modes that are on; F1 lists the same.
 TEST_F(WindowExtras, F1AndTheContextMenuListEveryCommandWithAllItsKeysInGroups) {
   QStringList menu;
+  QList<bool> modes;
   for (const QAction* action : window.actions()) {
     menu << (action->isSeparator() ? QStringLiteral("--") : action->text());
+    if (!action->isSeparator()) {
+      modes << action->isCheckable();
+    }
   }
+  // The table both faces' tests read: a separator where the group changes.
   QStringList expected;
-  for (const char* item : {"保存图片…\tCtrl+S",
-                           "保存动画…\tCtrl+Shift+S",
-                           "复制图片\tCtrl+C",
-                           "--",
-                           "加快画笔\t+, =, 小键盘 +",
-                           "减慢画笔\t-, 小键盘 -",
-                           "原速\t0, 小键盘 0",
-                           "立即画完\tEnd",
-                           "取消等待的图形\tEsc",
-                           "--",
-                           "暂停\tP, Pause",
-                           "单步\t.",
-                           "后退一秒\t←",
-                           "前进一秒\t→",
-                           "上一个图形\tShift+←",
-                           "下一个图形\tShift+→",
-                           "回到开头\tHome",
-                           "重放\tR",
-                           "时间轴\tT",
-                           "循环播放\tL",
-                           "--",
-                           "全屏\tF11",
-                           "适合窗口大小\tF",
-                           "--",
-                           "按键说明\tF1, ?"}) {
-    expected << QString::fromUtf8(item);
+  QList<bool> expectedModes;
+  QString group;
+  for (const QStringList& entry : tableRows("menu_entries.tsv", 6)) {
+    if (!group.isEmpty() && entry[0] != group) {
+      expected << QStringLiteral("--");
+    }
+    group = entry[0];
+    expected << entry[1] + QLatin1Char('\t') + entry[3];
+    expectedModes << (entry[5] == QStringLiteral("yes"));
   }
+  EXPECT_EQ(modes, expectedModes);
   EXPECT_EQ(menu, expected);
   const testing::MessageBoxAnswerer answerer;
   key(Qt::Key_F1);

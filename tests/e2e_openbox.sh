@@ -1,6 +1,7 @@
 #!/bin/sh
 # Under a window manager without a compositor (openbox, on an X server of its
-# own): the program's own context menu and save dialog harm no drawing;
+# own): the program's own context menu, key list and save dialog harm no
+# drawing, and a save after them holds it all;
 # shrinking keeps the drawings that stay in view; minimise and restore
 # loses them (the X server discarded the pixels); the close box during a
 # figure ends the program once the figure is finished, and at once at a pace
@@ -30,9 +31,9 @@ size_window 820 560
 click CmdWsyg
 wait_for_pixel 586 66 FFFFFF 30 "the right ray"
 
-# The program's own menu and save dialog, opened over the sun and closed,
-# leave every pixel of the photograph and the drawings as it was, and so
-# does the next save.
+# The program's own menu, key list and save dialog, opened over the sun and
+# closed, leave every pixel of the photograph and the drawings as it was,
+# and the picture saved after them holds every one.
 shot
 convert "$work/shot.png" -crop 800x422+0+0 "$work/before.png"
 unharmed() {
@@ -46,18 +47,43 @@ sleep 0.5
 xdotool key Escape
 sleep 0.5
 unharmed "the context menu"
+# Waits until a window of the program's own has opened over it.
+dialog_opens() {
+  tries=0
+  until [ "$(wmctrl -l | wc -l)" -gt "$windows" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 50 ] || fail "no $1"
+    sleep 0.1
+  done
+  sleep 0.3
+}
 windows=$(wmctrl -l | wc -l)
+xdotool key F1
+dialog_opens "key list"
+xdotool key Return
+sleep 0.5
+unharmed "the key list"
 xdotool key ctrl+s
-tries=0
-until [ "$(wmctrl -l | wc -l)" -gt "$windows" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 50 ] || fail "no save dialog"
-  sleep 0.1
-done
-sleep 0.3
+dialog_opens "save dialog"
 xdotool key Escape
 sleep 0.5
 unharmed "the save dialog"
+# Saved now, the picture holds every pixel the window shows.
+xdotool key ctrl+s
+dialog_opens "save dialog"
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/saved.png"
+xdotool key Return
+tries=0
+until [ -s "$work/saved.png" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 50 ] || fail "the picture was not saved"
+  sleep 0.1
+done
+sleep 0.3
+convert "$work/saved.png" -crop 800x422+0+0 "$work/saved-photo.png"
+lost=$(compare -metric AE "$work/before.png" "$work/saved-photo.png" /dev/null 2>&1)
+[ "$lost" = 0 ] || fail "the saved picture lost $lost pixels"
 
 # Shrunk, the sun stays in view and keeps its drawing.
 size_window 600 400

@@ -534,18 +534,16 @@ describe('the extras', () => {
           : `${e.getAttribute('aria-checked') === 'true' ? '✓ ' : ''}${[...e.children].map((c) => c.textContent).join('\t')}`),
     }));
     await page.click('#stage', { button: 'right', offset: { x: 400, y: 200 } });
-    // As the desktop's menu lists them, with the page's F for full screen
-    // and its own item among the view's.
-    assert.deepEqual(await menu(), {
-      hidden: false,
-      items: [
-        '保存图片…\tCtrl+S', '保存动画…\tCtrl+Shift+S', '复制图片\tCtrl+C', '--',
-        '加快画笔\t+, =, 小键盘 +', '减慢画笔\t-, 小键盘 -', '原速\t0, 小键盘 0', '立即画完\tEnd',
-        '取消等待的图形\tEsc', '--', '暂停\tP, Pause', '单步\t.', '后退一秒\t←', '前进一秒\t→',
-        '上一个图形\tShift+←', '下一个图形\tShift+→', '回到开头\tHome', '重放\tR', '时间轴\tT',
-        '循环播放\tL', '--', '全屏\tF', '适合窗口大小\tG', '--', '按键说明\tF1, ?',
-      ],
-    });
+    // As the table both faces' tests read has it, with the page's keys: a
+    // separator where the group changes, the modes as check boxes.
+    const entries = readSteps('menu_entries.tsv');
+    const expected = entries.flatMap(([group, words, , , keys], i) =>
+      (i > 0 && group !== entries[i - 1][0] ? ['--'] : []).concat(`${words}\t${keys}`));
+    assert.deepEqual(await menu(), { hidden: false, items: expected });
+    assert.deepEqual(
+      await page.$$eval('#menu button', (items) => items.map((b) => b.getAttribute('role') === 'menuitemcheckbox')),
+      entries.map((entry) => entry[5] === 'yes'),
+    );
     await page.keyboard.press('Escape');
     assert.equal(await page.evaluate(() => document.getElementById('menu').hidden), true);
     // The modes that are on, checked.
@@ -703,12 +701,7 @@ describe('the words of the page', () => {
       }));
       assert.equal(shown.lang, 'en');
       assert.equal(shown.stageLang, 'zh-Hans');
-      assert.deepEqual(shown.menu, [
-        'Save picture…', 'Save animation…', 'Copy picture', 'Faster pen', 'Slower pen', 'Normal speed',
-        'Finish now', 'Cancel waiting figures', 'Pause', 'Step', 'Back a second', 'Forward a second',
-        'Previous figure', 'Next figure', 'To the start', 'Replay', 'Timeline', 'Loop', 'Full screen',
-        'Fit to the window', 'Keys',
-      ]);
+      assert.deepEqual(shown.menu, readSteps('menu_entries.tsv').map((entry) => entry[2]));
       assert.equal(shown.keys, 'Keys');
       assert.equal(shown.title, 'Menu (F1: keys)');
       assert.deepEqual(shown.captions, ['模拟手工画图', 'Torvane', '2006.11.', '模拟手工画图', '清除', '退出', '扫描阳光', '外射阳光']);

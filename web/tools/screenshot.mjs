@@ -2,10 +2,12 @@
 // on a screen of 800x600 unless told (a phone: 844x390@3); or, for
 // "timeline", the scanning and radiating suns drawn, the player's controls
 // shown, the pen sent back four seconds into the sweep and the pointer over
-// the bar, previewing a moment; or, for "recording",
+// the bar, previewing a moment; or, for "menu", the radiating sun drawn, the
+// loop on and the ☰ menu open (on a phone, scrolled to its end); or, for
+// "recording",
 // the animation the page saves (Ctrl+Shift+S) of the sketch and the
 // radiating sun, as OUTPUT.webp.
-// usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|recording] [WIDTHxHEIGHT@RATIO]
+// usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|menu|recording] [WIDTHxHEIGHT@RATIO]
 import { writeFileSync } from 'node:fs';
 
 import {
@@ -17,7 +19,8 @@ import {
   testWebDir,
 } from '../tests/support.mjs';
 
-const usage = 'usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|recording] [WIDTHxHEIGHT@RATIO]';
+const usage =
+  'usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|menu|recording] [WIDTHxHEIGHT@RATIO]';
 const [output, figure = 'scanning', screen = '800x600@1'] = process.argv.slice(2);
 const [, width, height, ratio] = (/^(\d+)x(\d+)@([\d.]+)$/.exec(screen) ?? []).map(Number);
 if (!output || !width) {
@@ -68,6 +71,17 @@ try {
     await page.mouse.move(bar.left + bar.width / 3, bar.top + bar.height / 2);
     await page.waitForFunction(() => !document.getElementById('preview').hidden);
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await page.screenshot({ path: output });
+  } else if (figure === 'menu') {
+    await page.evaluate(() => Module._hd_set_pace(0));
+    await pressAndFinish(page, 'CmdWsyg');
+    await page.keyboard.press('l');
+    await page.click('#menu-button');
+    await page.evaluate(() => {
+      const menu = document.getElementById('menu');
+      menu.scrollTop = menu.scrollHeight;
+      document.activeElement.blur();
+    });
     await page.screenshot({ path: output });
   } else if (button) {
     await page.evaluate(() => Module._hd_set_pace(0));
