@@ -10,7 +10,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_identity.hpp"
 #include "app/command_line.hpp"
@@ -142,13 +145,24 @@ int main(int argc, char** argv) {
                        .c_str());
       return 1;
     }
-    handdraw::Screensaver saver(
-        *target, words.language(),
-        {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
-         .pictureOnly = line.pictureOnly});
-    if (const std::string problem = saver.start(); !problem.empty()) {
-      std::fprintf(stderr, "handdraw: %s\n", problem.c_str());
-      return 1;
+    // On the root, every screen of the display gets the loop, each its own.
+    std::vector<std::uint32_t> windows = {*target};
+    if (*target == 0) {
+      if (std::vector<std::uint32_t> roots = handdraw::Screensaver::roots(); !roots.empty()) {
+        windows = std::move(roots);
+      }
+    }
+    std::vector<std::unique_ptr<handdraw::Screensaver>> savers;
+    for (const std::uint32_t window : windows) {
+      savers.push_back(std::make_unique<handdraw::Screensaver>(
+          window, words.language(),
+          handdraw::SaverOptions{
+              .opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
+              .pictureOnly = line.pictureOnly}));
+      if (const std::string problem = savers.back()->start(); !problem.empty()) {
+        std::fprintf(stderr, "handdraw: %s\n", problem.c_str());
+        return 1;
+      }
     }
     return QApplication::exec();
   }

@@ -41,6 +41,17 @@ std::optional<std::uint32_t> Screensaver::targetWindow(std::optional<std::uint32
   return 0;  // the root: found once connected
 }
 
+std::vector<std::uint32_t> Screensaver::roots() {
+  std::vector<std::uint32_t> found;
+  if (xcb_connection_t* connection = x11Connection()) {
+    for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(connection)); screen.rem > 0;
+         xcb_screen_next(&screen)) {
+      found.push_back(screen.data->root);
+    }
+  }
+  return found;
+}
+
 Screensaver::Screensaver(std::uint32_t window, Language language, SaverOptions options)
     : session_(Session::Options{.opsPerSecond = options.opsPerSecond, .language = language}),
       pictureOnly_(options.pictureOnly),

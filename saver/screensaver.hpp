@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/pen_pace.hpp"
 #include "core/session.hpp"
@@ -42,6 +43,10 @@ class Screensaver final : public QObject, public QAbstractNativeEventFilter {
   // it is set, else the screen's root. Nothing when the value of
   // XSCREENSAVER_WINDOW is no window number.
   static std::optional<std::uint32_t> targetWindow(std::optional<std::uint32_t> given);
+  // The root window of every screen of the display, as XScreenSaver gives
+  // each screen a window of its own: a screensaver on the root draws on
+  // them all. Empty where the program runs on no X11 display.
+  static std::vector<std::uint32_t> roots();
 
   Screensaver(std::uint32_t window, Language language, SaverOptions options = {});
   ~Screensaver() override;

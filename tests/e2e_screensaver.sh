@@ -52,4 +52,36 @@ out=$(XSCREENSAVER_WINDOW=nothing "$HANDDRAW" --root 2>&1)
 [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "a bad XSCREENSAVER_WINDOW: not one line: $out"
 out=$("$HANDDRAW" --window-id 0x7fffff0 2>&1)
 [ $? -eq 1 ] || fail "a window that is not there: status not 1 ($out)"
-echo "screensaver: red within 2 s, status 0 on SIGTERM"
+# A display of two screens: --root draws on each, fitted to it.
+kill "$xvfb_pid"
+ready=$(mktemp)
+Xvfb -displayfd 3 -screen 0 640x400x24 -screen 1 1024x700x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+xvfb_pid=$!
+tries=0
+until [ "$(wc -l <"$ready")" -ge 1 ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 50 ] || fail "no X server of two screens"
+  sleep 0.1
+done
+display=":$(cat "$ready")"
+rm -f "$ready"
+# The sun's middle on a screen of WIDTH x HEIGHT, the picture fitted to it.
+sun() { awk -v w="$1" -v h="$2" 'BEGIN { r = w / 800; if (h / 550 < r) r = h / 550
+  printf "%d %d", (w - int(12000 / 15 * r + 0.999)) / 2 + 8000 / 15 * r, 1000 / 15 * r }'; }
+DISPLAY=$display.0 "$HANDDRAW" --root &
+saver=$!
+for screen in "0 640 400" "1 1024 700"; do
+  # shellcheck disable=SC2086 # the screen's number and size
+  set -- $screen
+  # shellcheck disable=SC2046 # the two numbers of the sun's middle
+  set -- "$1" $(sun "$2" "$3")
+  start=$(date +%s%N)
+  until DISPLAY=$display.$1 pixel root "$2" "$3" | grep -qi '#FF0000'; do
+    [ $(($(date +%s%N) - start)) -lt 3000000000 ] || fail "screen $1: no red at $2,$3 within 3 s"
+    sleep 0.05
+  done
+done
+kill -TERM "$saver"
+wait "$saver" || fail "two screens: status $? after SIGTERM"
+saver=""
+echo "screensaver: red within 2 s, status 0 on SIGTERM; on each of two screens"
