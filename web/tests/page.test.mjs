@@ -520,6 +520,8 @@ describe('the extras', () => {
     assert.equal(await pointer(), 'none');
     await page.keyboard.press('f');
     await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    // The browser tells of the change a frame later.
+    await page.waitForFunction(() => !document.body.classList.contains('resting'), { timeout: 2000 });
     assert.notEqual(await pointer(), 'none', 'in the page it shows');
     await page.close();
   });
