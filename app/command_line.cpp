@@ -288,13 +288,7 @@ std::size_t columnsOf(std::string_view text) {
 std::string usage(const Words& words) {
   std::string keyList;
   for (const ui::ExtraCommand& extra : ui::kExtras) {
-    std::string keys;
-    for (const std::string_view key : extra.keys) {
-      if (!key.empty()) {
-        keys += keys.empty() ? "" : ", ";
-        keys += keyLabel(key, words);
-      }
-    }
+    std::string keys = keyLabels(extra.keys, words);
     const std::size_t shown = columnsOf(keys);
     keys.append(shown < 14 ? 14 - shown : 0, ' ');
     keyList += "  " + keys + "  " + words(extra.text) + "\n";

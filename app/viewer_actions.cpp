@@ -26,18 +26,6 @@ class ScrollingMenus final : public QProxyStyle {
   }
 };
 
-// An extra's keys as people read them, one after another.
-std::string keysOf(const ui::ExtraCommand& extra, const Words& words) {
-  std::string keys;
-  for (const std::string_view key : extra.keys) {
-    if (!key.empty()) {
-      keys += keys.empty() ? "" : ", ";
-      keys += keyLabel(key, words);
-    }
-  }
-  return keys;
-}
-
 }  // namespace
 
 ViewerActions::Actions ViewerActions::addTo(QWidget& window,
@@ -54,7 +42,7 @@ ViewerActions::Actions ViewerActions::addTo(QWidget& window,
     // The menu shows what follows the tab where it would show the first
     // key alone.
     auto* action = new QAction(
-        qstr(words(extra.text)) + QLatin1Char('\t') + qstr(keysOf(extra, words)), &window);
+        qstr(words(extra.text)) + QLatin1Char('\t') + qstr(keyLabels(extra.keys, words)), &window);
     QList<QKeySequence> keys;
     for (const std::string_view key : extra.keys) {
       if (!key.empty()) {
@@ -89,7 +77,7 @@ void ViewerActions::showKeyList(QWidget& window, const Words& words) {
   for (const ui::ExtraCommand& extra : ui::kExtras) {
     rows += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
                 .arg(qstr(words(extra.text)).toHtmlEscaped(),
-                     qstr(keysOf(extra, words)).toHtmlEscaped());
+                     qstr(keyLabels(extra.keys, words)).toHtmlEscaped());
   }
   QMessageBox box(QMessageBox::Information, qstr(words("按键说明")),
                   QStringLiteral("<table>%1</table><p>%2</p>")

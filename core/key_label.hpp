@@ -24,4 +24,17 @@ inline std::string keyLabel(std::string_view key, const Words& words) {
   return label;
 }
 
+// An extra's keys as people read them, one after another ("+, =, Keypad +").
+template <typename Keys>
+std::string keyLabels(const Keys& keys, const Words& words) {
+  std::string labels;
+  for (const std::string_view key : keys) {
+    if (!key.empty()) {
+      labels += labels.empty() ? "" : ", ";
+      labels += keyLabel(key, words);
+    }
+  }
+  return labels;
+}
+
 }  // namespace handdraw

@@ -184,21 +184,9 @@ RasterSnapshot RasterSurface::snapshot() const {
   // a layer is kept again and again as a figure draws.
   const std::uint32_t* const begin = pixels_.data();
   const std::uint32_t* const end = begin + pixels_.size();
-  // Where the run that begins at `at` ends: eight pixels at a time over
-  // the long runs of untouched pixels.
+  // Where the run that begins at `at` ends.
   const auto runEnd = [end](const std::uint32_t* at) {
-    const std::uint32_t v = *at++;
-    while (end - at >= 8) {
-      std::uint32_t differ = 0;
-      for (int k = 0; k < 8; ++k) {
-        differ |= at[k] ^ v;
-      }
-      if (differ != 0) {
-        break;
-      }
-      at += 8;
-    }
-    return std::find_if(at, end, [v](std::uint32_t p) { return p != v; });
+    return std::find_if(at + 1, end, [v = *at](std::uint32_t p) { return p != v; });
   };
   std::size_t runs = 0;
   for (const std::uint32_t* at = begin; at != end; at = runEnd(at)) {
