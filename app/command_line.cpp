@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "core/window_number.hpp"
+#include "recorder/animation_format.hpp"
+#include "recorder/animation_recorder.hpp"
 
 namespace handdraw {
 
@@ -66,6 +69,8 @@ class Reader {
       line_.action = help_ ? CommandLine::Action::PrintHelp : CommandLine::Action::PrintVersion;
     } else if (record_ && line_.action != CommandLine::Action::UsageError) {
       checkRecording();
+    } else if (!record_ && recordingOption_ != nullptr) {
+      refuse(words_("%1 只和 --record 一起用", {recordingOption_}));
     } else if (line_.pictureOnly && !saver_) {
       refuse(words_("--picture-only 只和 --root 或 --window-id 一起用"));
     } else if (saver_ && line_.action != CommandLine::Action::UsageError) {
@@ -106,6 +111,13 @@ class Reader {
       readScreensaver(arg);
     } else if (arg == "--pace" || arg.starts_with("--pace=")) {
       readPace(arg);
+    } else if (arg == "--scale" || arg.starts_with("--scale=")) {
+      readScale(arg);
+    } else if (arg == "--hold" || arg.starts_with("--hold=")) {
+      readHold(arg);
+    } else if (arg == "--once") {
+      recordingOption_ = "--once";
+      line_.once = true;
     } else if (arg.size() < 2 || arg[0] != '-') {
       refuse(words_("意外的参数“%1”", {arg}));
     } else {
@@ -113,7 +125,67 @@ class Reader {
     }
   }
 
-  // --record FIGURE FILE
+  // An option's value: after '=' or as the next argument; nothing (and
+  // refused) when there is none.
+  std::optional<std::string_view> valueOf(std::string_view arg, std::string_view option) {
+    if (arg == option) {
+      if (next_ >= argc_) {
+        refuse(words_("选项“%1”需要一个值", {arg}));
+        return std::nullopt;
+      }
+      return std::string_view(argv_[next_++]);
+    }
+    return arg.substr(option.size() + 1);
+  }
+
+  // --scale N: 1, 2 or 3
+  void readScale(std::string_view arg) {
+    recordingOption_ = "--scale";
+    const auto value = valueOf(arg, "--scale");
+    if (!value) {
+      return;
+    }
+    if (*value != "1" && *value != "2" && *value != "3") {
+      refuse(words_("--scale 要 1、2 或 3，不是“%1”", {*value}));
+      return;
+    }
+    line_.scale = (*value)[0] - '0';
+  }
+
+  // --hold SECONDS: 0 to 60, in whole seconds or with up to three decimals
+  void readHold(std::string_view arg) {
+    recordingOption_ = "--hold";
+    const auto value = valueOf(arg, "--hold");
+    if (!value) {
+      return;
+    }
+    const std::size_t dot = value->find('.');
+    const std::string_view whole = value->substr(0, dot);
+    const std::string_view part =
+        dot == std::string_view::npos ? std::string_view() : value->substr(dot + 1);
+    std::int64_t seconds = 0;
+    std::int64_t thousandths = 0;
+    const bool digits =
+        !whole.empty() && whole.size() <= 2 && part.size() <= 3 &&
+        (dot == std::string_view::npos || !part.empty()) &&
+        std::all_of(whole.begin(), whole.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+      std::from_chars(whole.data(), whole.data() + whole.size(), seconds);
+      for (std::size_t i = 0; i < 3; ++i) {
+        thousandths = thousandths * 10 + (i < part.size() ? part[i] - '0' : 0);
+      }
+    }
+    const std::int64_t ms = seconds * 1000 + thousandths;
+    if (!digits || ms > AnimationRecorder::kMaxHoldMs) {
+      refuse(words_("--hold 要 0 到 %1 秒，不是“%2”",
+                    {std::to_string(AnimationRecorder::kMaxHoldMs / 1000), *value}));
+      return;
+    }
+    line_.holdMs = ms;
+  }
+
+  // --record FIGURE[,FIGURE...] FILE
   void readRecording() {
     if (next_ + 1 >= argc_) {
       refuse(words_("选项“--record”需要一个图形和一个文件"));
@@ -134,10 +206,19 @@ class Reader {
       return;
     }
     record_ = true;
-    if (const auto id = figureIdFromName(figure)) {
-      line_.figure = *id;
-    } else {
-      refuse(words_("--record 画 sketch、radiating 或 scanning，不画“%1”", {figure}));
+    for (std::string_view names = figure;;) {
+      const std::size_t comma = names.find(',');
+      const std::string_view name = names.substr(0, comma);
+      if (const auto id = figureIdFromName(name)) {
+        line_.figures.push_back(*id);
+      } else {
+        refuse(words_("--record 画 sketch、radiating 或 scanning，不画“%1”", {name}));
+        return;
+      }
+      if (comma == std::string_view::npos) {
+        break;
+      }
+      names = names.substr(comma + 1);
     }
   }
 
@@ -238,6 +319,11 @@ class Reader {
                   std::to_string(*line_.opsPerSecond)}));
       return;
     }
+    if (!animationFormatFor(line_.file)) {
+      line_.action = CommandLine::Action::Refused;
+      line_.problem = words_("动画存成 .webp、.gif 或 .mp4，不存成“%1”", {line_.file});
+      return;
+    }
     line_.action = CommandLine::Action::Record;
     if (std::string problem = FileWriter::problemWith(line_.file, words_); !problem.empty()) {
       line_.action = CommandLine::Action::CannotWrite;
@@ -254,7 +340,8 @@ class Reader {
   bool version_ = false;
   bool record_ = false;
   bool saver_ = false;
-  bool platform_ = false;  // the toolkit's -platform was given
+  bool platform_ = false;                  // the toolkit's -platform was given
+  const char* recordingOption_ = nullptr;  // --scale, --hold or --once, if given
 };
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace handdraw {
 // starts, so that --help, --version and a usage error need no display.
 struct CommandLine {
   // UsageError is a misspelt command line (status 2, with the usage);
-  // CannotWrite a recording's file that cannot be written (status 1, one
-  // line).
+  // Refused a recording the program cannot make (a file ending it knows no
+  // format for: status 2, one line); CannotWrite a recording's file that
+  // cannot be written (status 1, one line).
   enum class Action {
     OpenWindow,
     PrintHelp,
@@ -23,6 +24,7 @@ struct CommandLine {
     Record,
     Screensaver,
     UsageError,
+    Refused,
     CannotWrite
   };
   Action action = Action::OpenWindow;
@@ -40,10 +42,16 @@ struct CommandLine {
   // --picture-only, with a screensaver: the photograph alone, without the
   // labels and the date.
   bool pictureOnly = false;
-  // --record FIGURE FILE: the figure to record, and where: a file name as
-  // its bytes stand, or - for standard output.
-  FigureId figure = FigureId::Sketch;
+  // --record FIGURE[,FIGURE...] FILE: the figures to record, one after
+  // another, and where: a file name as its bytes stand (its ending says the
+  // format), or - for standard output (WebP).
+  std::vector<FigureId> figures;
   std::string file;
+  // With --record: --scale N (1 to 3), the animation's size; --hold SECONDS,
+  // how long the finished picture shows, in milliseconds here; --once.
+  int scale = 1;
+  std::optional<std::int64_t> holdMs;
+  bool once = false;
 };
 
 // The program's own options, and the toolkit's (-platform NAME, -display

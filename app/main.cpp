@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "handdraw: %s\n%s", line.problem.c_str(),
                    handdraw::usage(words).c_str());
       return 2;
+    case handdraw::CommandLine::Action::Refused:
+      std::fprintf(stderr, "handdraw: %s\n", line.problem.c_str());
+      return 2;
     case handdraw::CommandLine::Action::CannotWrite:
       std::fprintf(stderr, "handdraw: %s\n", line.problem.c_str());
       return 1;
@@ -126,9 +129,13 @@ int main(int argc, char** argv) {
   handdraw::speakToolkitIn(words.language());
 
   if (line.action == handdraw::CommandLine::Action::Record) {
-    if (const std::string problem = handdraw::recordFigures(
-            {line.figure}, line.file, line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
-            words);
+    handdraw::AnimationRecorder::Choices choices;
+    choices.figures = line.figures;
+    choices.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond);
+    choices.holdMs = line.holdMs.value_or(handdraw::AnimationRecorder::kDefaultHoldMs);
+    choices.once = line.once;
+    if (const std::string problem =
+            handdraw::recordAnimation(choices, line.scale, line.file, words);
         !problem.empty()) {
       std::fprintf(stderr, "handdraw: %s\n", problem.c_str());
       return 1;

@@ -143,7 +143,9 @@ void PictureFiles::saveAnimation(QWidget& parent, const std::vector<FigureId>& f
   }
   // Recording takes a few seconds a figure.
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-  const std::string problem = recordFigures(figures, *path, PenPace::kOpsPerSecond, words);
+  AnimationRecorder::Choices choices;
+  choices.figures = figures;
+  const std::string problem = recordAnimation(choices, 1, *path, words);
   QGuiApplication::restoreOverrideCursor();
   if (!problem.empty()) {
     QMessageBox::warning(&parent, title, qstr(words("动画没有保存：%1", {problem})));

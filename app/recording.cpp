@@ -1,30 +1,51 @@
 #include "app/recording.hpp"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "core/file_writer.hpp"
-#include "recorder/animation_recorder.hpp"
+#include "recorder/animation_format.hpp"
+#include "recorder/gif_encoder.hpp"
+#include "recorder/mp4_encoder.hpp"
+#include "recorder/webp_encoder.hpp"
 #include "shell/still_picture.hpp"
 
 namespace handdraw {
 
-QImage pictureWithoutDrawings(double& ratio) {
-  // At the ratio a window of the program would have on this screen.
-  ratio = qGuiApp->devicePixelRatio();
+namespace {
+
+std::unique_ptr<AnimationEncoder> encoderFor(AnimationFormat format, const Words& words) {
+  switch (format) {
+    case AnimationFormat::Gif:
+      return std::make_unique<GifEncoder>(words);
+    case AnimationFormat::Mp4:
+      return std::make_unique<Mp4Encoder>(words);
+    case AnimationFormat::WebP:
+      break;
+  }
+  return std::make_unique<WebPEncoder>(words);
+}
+
+}  // namespace
+
+QImage pictureWithoutDrawings(double ratio) {
   return StillPicture(ratio).ground().convertToFormat(QImage::Format_ARGB32);
 }
 
-std::string recordFigures(const std::vector<FigureId>& figures, const std::string& file,
-                          std::int64_t opsPerSecond, const Words& words) {
+std::string recordAnimation(const AnimationRecorder::Choices& choices, int scale,
+                            const std::string& file, const Words& words,
+                            const AnimationRecorder::Progress& progress) {
+  const auto format = animationFormatFor(file);
+  if (!format) {
+    return words("动画存成 .webp、.gif 或 .mp4，不存成“%1”", {file});
+  }
   // A file that cannot be written is said before the figures are drawn.
   if (std::string problem = FileWriter::problemWith(file, words); !problem.empty()) {
     return problem;
   }
-  double ratio = 1.0;
+  const double ratio = scale;
   const QImage ground = pictureWithoutDrawings(ratio);
   // QImage's ARGB32 rows are 0xAARRGGBB pixels; a width that fills whole
   // 32-bit words leaves no padding.
@@ -33,12 +54,14 @@ std::string recordFigures(const std::vector<FigureId>& figures, const std::strin
       .width = ground.width(),
       .height = ground.height(),
       .ratio = ratio};
-  std::string webp;
-  if (std::string problem = AnimationRecorder::record(figures, still, opsPerSecond, webp, words);
+  const std::unique_ptr<AnimationEncoder> encoder = encoderFor(*format, words);
+  std::string bytes;
+  if (std::string problem =
+          AnimationRecorder::record(choices, still, *encoder, bytes, words, progress);
       !problem.empty()) {
     return problem;
   }
-  return FileWriter::write(file, webp, words);
+  return FileWriter::write(file, bytes, words);
 }
 
 }  // namespace handdraw

@@ -302,6 +302,26 @@
         <source>图片无法转成 PNG</source>
         <translation>the picture could not be made into a PNG</translation>
     </message>
+    <message>
+        <source>GIF 库出错：%1</source>
+        <translation>the GIF library failed: %1</translation>
+    </message>
+    <message>
+        <source>H.264 编码器无法启动</source>
+        <translation>the H.264 encoder could not start</translation>
+    </message>
+    <message>
+        <source>H.264 编码器没有给出画面</source>
+        <translation>the H.264 encoder gave no pictures</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>动画存成 .webp、.gif 或 .mp4，不存成“%1”</source>
+        <translation>an animation is saved as .webp, .gif or .mp4, not as '%1'</translation>
+    </message>
 </context>
 <context>
     <name>window</name>
@@ -461,7 +481,8 @@
     </message>
     <message id="usage">
         <source>用法：handdraw [--pace 速度] [--fullscreen] [--loop] [工具包选项...]
-      handdraw [--pace 速度] --record 图形 文件
+      handdraw [--pace 速度] [--scale 倍数] [--hold 秒] [--once]
+               --record 图形[,图形...] 文件
       handdraw [--pace 速度] [--picture-only] --root | --window-id 窗口号
       handdraw --help | --version
 
@@ -473,10 +494,14 @@
   --fullscreen   全屏打开窗口
   --loop         空闲几秒后依次清除并画出三个图形，每画完一个停几秒，
                  直到单击或按键；和 --fullscreen 一起是展台
-  --record 图形 文件
-                 把 图形（sketch、radiating 或 scanning）按画笔速度
-                 （--pace 从 %5 起）画出来的过程写成动画 WebP，每秒
-                 30 帧，写到 文件，给 - 时写到标准输出；不需要显示器
+  --record 图形[,图形...] 文件
+                 把 图形（sketch、radiating 或 scanning，几个时依次）按
+                 画笔速度（--pace 从 %5 起）画出来的过程写成动画，每秒
+                 30 帧，写到 文件，给 - 时写到标准输出；格式看文件的
+                 扩展名：.webp、.gif 或 .mp4（H.264）；不需要显示器
+  --scale 倍数   动画是窗口的几倍大（1、2 或 3），按这个大小画，不放大像素
+  --hold 秒      画完的画面停多久再从头播放（0 到 60；不给时是 2）
+  --once         动画只播放一次
   --root         屏幕保护：在 XSCREENSAVER_WINDOW（没有时在根窗口）里
                  画循环，收到 SIGTERM 时以状态 0 结束
   --window-id 窗口号
@@ -491,7 +516,8 @@ Qt 工具包自己的选项按它接受的形式使用（-platform 名称、-dis
 显示器……）。见 handdraw(1)。
 </source>
         <translation>usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]
-       handdraw [--pace OPS] --record FIGURE FILE
+       handdraw [--pace OPS] [--scale N] [--hold SECONDS] [--once]
+                --record FIGURE[,FIGURE...] FILE
        handdraw [--pace OPS] [--picture-only] --root | --window-id ID
        handdraw --help | --version
 
@@ -504,11 +530,18 @@ a sketch and two suns point by point; 清除 clears, 退出 ends the program.
   --loop        after a few seconds idle, clear and draw the three figures
                 in turn, holding each a few seconds, until a click or a
                 key; with --fullscreen, a kiosk
-  --record FIGURE FILE
-                write an animated WebP of FIGURE (sketch, radiating or
-                scanning) being drawn at the pen's pace (--pace from
-                %5 on), 30 frames a second, to FILE, or to standard
-                output for -; needs no display
+  --record FIGURE[,FIGURE...] FILE
+                write an animation of FIGURE (sketch, radiating or
+                scanning; several in turn) being drawn at the pen's pace
+                (--pace from %5 on), 30 frames a second, to FILE, or to
+                standard output for -; FILE's ending says the format:
+                .webp, .gif or .mp4 (H.264); needs no display
+  --scale N     the animation N times the window's size (1, 2 or 3),
+                drawn at that size, never enlarged
+  --hold SECONDS
+                how long the finished picture shows before the animation
+                starts again (0 to 60; 2 unless given)
+  --once        play the animation once
   --root        screensaver: draw the loop into XSCREENSAVER_WINDOW (or
                 the root window where it is not set); SIGTERM ends it
                 with status 0
@@ -577,6 +610,18 @@ The Qt toolkit's own options are understood in the forms it takes them
     <message>
         <source>未知选项“%1”（工具包的值跟在空格后面：%2 %3）</source>
         <translation>unknown option '%1' (the toolkit takes its value after a space: %2 %3)</translation>
+    </message>
+    <message>
+        <source>%1 只和 --record 一起用</source>
+        <translation>%1 goes only with --record</translation>
+    </message>
+    <message>
+        <source>--scale 要 1、2 或 3，不是“%1”</source>
+        <translation>--scale takes 1, 2 or 3, not '%1'</translation>
+    </message>
+    <message>
+        <source>--hold 要 0 到 %1 秒，不是“%2”</source>
+        <translation>--hold takes 0 to %1 seconds, not '%2'</translation>
     </message>
 </context>
 </TS>

@@ -1,76 +1,58 @@
 #include "recorder/animation_recorder.hpp"
 
-#include <webp/encode.h>
-#include <webp/mux.h>
-
+#include <algorithm>
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/commands.hpp"
 #include "core/session.hpp"
+#include "surface/surface.hpp"
 
 namespace handdraw {
 
 namespace {
 
-struct EncoderDeleter {
-  void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
+// Counts operations, draws nothing.
+class CountingSurface final : public Surface {
+ public:
+  Status DrawWidth(std::int16_t /*width*/) override { return kOk; }
+  Status PSet(std::int16_t /*flags*/, float /*x*/, float /*y*/, Colour /*colour*/) override {
+    return kOk;
+  }
+  Status Line(std::int16_t /*flags*/, float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
+              Colour /*colour*/) override {
+    return kOk;
+  }
+  Status Circle(std::int16_t /*flags*/, float /*x*/, float /*y*/, float /*radius*/,
+                Colour /*colour*/, float /*start*/, float /*end*/, float /*aspect*/) override {
+    return kOk;
+  }
+  Status Cls() override { return kOk; }
 };
-using Encoder = std::unique_ptr<WebPAnimEncoder, EncoderDeleter>;
 
-// One frame, losslessly: the ground with the drawings over it.
-bool addFrame(WebPAnimEncoder* encoder, const AnimationRecorder::Ground& ground,
-              const RasterSurface& layer, int timestampMs) {
-  WebPPicture picture;
-  if (WebPPictureInit(&picture) == 0) {
-    return false;
-  }
-  picture.use_argb = 1;
-  picture.width = ground.width;
-  picture.height = ground.height;
-  if (WebPPictureAlloc(&picture) == 0) {
-    return false;
-  }
-  // The layer covers the ground exactly (see record).
-  for (std::int32_t y = 0; y < ground.height; ++y) {
-    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * ground.width;
-    const std::uint32_t* from = ground.pixels + row;
-    const std::uint32_t* drawn = layer.bits() + row;
-    std::uint32_t* to = picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride;
-    for (std::int32_t x = 0; x < ground.width; ++x) {
-      to[x] = drawn[x] != RasterSurface::kUntouched ? drawn[x] : from[x];
-    }
-  }
-  WebPConfig config;
-  bool added = WebPConfigInit(&config) != 0;
-  if (added) {
-    config.lossless = 1;
-    config.exact = 1;
-    config.method = 1;    // fast: the frames differ only where the pen drew
-    config.quality = 25;  // the effort of the lossless coder
-    added = WebPAnimEncoderAdd(encoder, &picture, timestampMs, &config) != 0;
-  }
-  WebPPictureFree(&picture);
-  return added;
-}
-
-int timestampOf(std::int64_t frame) {
-  return static_cast<int>((frame * 1000 + AnimationRecorder::kFramesPerSecond / 2) /
-                          AnimationRecorder::kFramesPerSecond);
-}
+constexpr std::int64_t kTicksPerFrame =
+    AnimationEncoder::kTicksPerSecond / AnimationRecorder::kFramesPerSecond;
 
 }  // namespace
 
-std::string AnimationRecorder::record(const std::vector<FigureId>& figures, const Ground& ground,
-                                      std::int64_t opsPerSecond, std::string& webp,
-                                      const Words& words) {
+std::int64_t AnimationRecorder::operationsOf(const std::vector<FigureId>& figures) {
+  CountingSurface counter;
+  std::int64_t total = 0;
+  for (const FigureId id : figures) {
+    total += makeFigure(id).run(counter);
+  }
+  return total;
+}
+
+std::string AnimationRecorder::record(const Choices& choices, const Ground& ground,
+                                      AnimationEncoder& encoder, std::string& bytes,
+                                      const Words& words, const Progress& progress) {
   using namespace std::chrono;
   Session::Clock::time_point now{};
-  Session session({.opsPerSecond = opsPerSecond,
+  Session session({.opsPerSecond = choices.opsPerSecond,
                    .clock = [&now] { return now; },
                    .language = words.language()});
   session.fitWindow(ground.width, ground.height, ground.ratio);
@@ -78,41 +60,45 @@ std::string AnimationRecorder::record(const std::vector<FigureId>& figures, cons
     return words("画面的大小不对：%1 x %2",
                  {std::to_string(ground.width), std::to_string(ground.height)});
   }
-
-  WebPAnimEncoderOptions animation;
-  if (WebPAnimEncoderOptionsInit(&animation) == 0) {
-    return words("WebP 库和它的头文件不符");
+  if (std::string problem = encoder.begin(ground.width, ground.height, choices.once);
+      !problem.empty()) {
+    return problem;
   }
-  animation.anim_params.loop_count = 0;
-  const Encoder encoder(WebPAnimEncoderNew(ground.width, ground.height, &animation));
-  if (!encoder) {
-    return words("内存不足");
-  }
-  for (const FigureId id : figures) {
+  const std::int64_t total = progress ? operationsOf(choices.figures) : 0;
+  for (const FigureId id : choices.figures) {
     session.press(commandDrawing(id));
   }
+  // The pen's frames before the chosen moment are drawn, not kept.
   std::int64_t frame = 0;
-  if (!addFrame(encoder.get(), ground, session.layer(), timestampOf(frame))) {
-    return words("第 %1 帧无法编码", {"0"});
-  }
-  while (session.drawing()) {
+  const auto advance = [&] {
     ++frame;
     now = Session::Clock::time_point{} + nanoseconds(frame * 1'000'000'000 / kFramesPerSecond);
     session.frame();
-    if (!addFrame(encoder.get(), ground, session.layer(), timestampOf(frame))) {
-      return words("第 %1 帧无法编码", {std::to_string(frame)});
+  };
+  while (session.drawing() && session.transport().shown() < choices.from) {
+    advance();
+  }
+  const std::int64_t first = frame;
+  for (;;) {
+    const std::int64_t start = (frame - first) * kTicksPerFrame;
+    if (std::string problem = encoder.add({ground.pixels, session.layer().bits(), start});
+        !problem.empty()) {
+      return problem;
     }
+    if (progress && !progress(total > 0 ? static_cast<double>(session.transport().shown()) /
+                                              static_cast<double>(total)
+                                        : 0.0)) {
+      return words("已取消");
+    }
+    if (!session.drawing()) {
+      break;
+    }
+    advance();
   }
-  // The last frame stays as long as the others.
-  WebPData data;
-  WebPDataInit(&data);
-  if (WebPAnimEncoderAdd(encoder.get(), nullptr, timestampOf(frame + 1), nullptr) == 0 ||
-      WebPAnimEncoderAssemble(encoder.get(), &data) == 0) {
-    return words("动画无法组装：%1", {WebPAnimEncoderGetError(encoder.get())});
-  }
-  webp.assign(reinterpret_cast<const char*>(data.bytes), data.size);
-  WebPDataClear(&data);
-  return {};
+  // The finished picture holds, at least as long as any other frame.
+  const std::int64_t hold =
+      std::max(kTicksPerFrame, choices.holdMs * AnimationEncoder::kTicksPerSecond / 1000);
+  return encoder.finish((frame - first) * kTicksPerFrame + hold, bytes);
 }
 
 }  // namespace handdraw

@@ -67,6 +67,17 @@
 namespace handdraw {
 namespace {
 
+// The figures recorded one after another into `file`, with every other
+// choice at its default.
+std::string recordFigures(const std::vector<FigureId>& figures, const std::string& file,
+                          std::int64_t opsPerSecond = PenPace::kOpsPerSecond,
+                          const Words& words = Words()) {
+  AnimationRecorder::Choices choices;
+  choices.figures = figures;
+  choices.opsPerSecond = opsPerSecond;
+  return recordAnimation(choices, 1, file, words);
+}
+
 QColor qc(Colour c) { return {redOf(c), greenOf(c), blueOf(c)}; }
 
 bool busy(const Form1& window) { return window.session().state() == Session::State::Busy; }
@@ -1260,7 +1271,7 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
        [&](const std::string& path) {
          return PictureFiles::write(image, path, english).toStdString();
        }},
-      {"record", "RIFF",
+      {"record", "GIF8",
        [&](const std::string& path) {
          return recordFigures({FigureId::Radiating}, path, 10'000'000, english);
        }},
@@ -1296,75 +1307,75 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
     return made && chmod(path.c_str(), mode) == 0;
   };
   const Case cases[] = {
-      {"a new file", "new.out", [](const std::string&) { return true; }, "",
+      {"a new file", "new.gif", [](const std::string&) { return true; }, "",
        [&](const std::string& folder, const Writer& w) {
-         const auto found = look(folder + "/new.out");
+         const auto found = look(folder + "/new.gif");
          ASSERT_TRUE(found);
          EXPECT_TRUE(S_ISREG(found->mode));
          EXPECT_EQ(found->mode & 0777, 0666 & ~umaskNow);
          EXPECT_EQ(found->head, w.head);
-         only(folder, {"new.out"});
+         only(folder, {"new.gif"});
        }},
-      {"an existing file", "old.out",
-       [&](const std::string& folder) { return plant(folder + "/old.out", 0640); }, "",
+      {"an existing file", "old.gif",
+       [&](const std::string& folder) { return plant(folder + "/old.gif", 0640); }, "",
        [&](const std::string& folder, const Writer& w) {
-         const auto found = look(folder + "/old.out");
+         const auto found = look(folder + "/old.gif");
          ASSERT_TRUE(found);
          EXPECT_EQ(found->mode & 0777, 0640U);  // its permissions kept
          EXPECT_EQ(found->head, w.head);
-         only(folder, {"old.out"});
+         only(folder, {"old.gif"});
        }},
-      {"a symbolic link", "link.out",
+      {"a symbolic link", "link.gif",
        [&](const std::string& folder) {
-         return plant(folder + "/real.out", 0644) &&
-                symlink("real.out", (folder + "/link.out").c_str()) == 0;
+         return plant(folder + "/real.gif", 0644) &&
+                symlink("real.gif", (folder + "/link.gif").c_str()) == 0;
        },
        "",
        [&](const std::string& folder, const Writer& w) {
-         EXPECT_TRUE(S_ISLNK(look(folder + "/link.out")->mode));
-         EXPECT_EQ(look(folder + "/real.out")->head, w.head);
-         only(folder, {"link.out", "real.out"});
+         EXPECT_TRUE(S_ISLNK(look(folder + "/link.gif")->mode));
+         EXPECT_EQ(look(folder + "/real.gif")->head, w.head);
+         only(folder, {"link.gif", "real.gif"});
        }},
-      {"a named pipe", "fifo.out",
-       [](const std::string& folder) { return mkfifo((folder + "/fifo.out").c_str(), 0644) == 0; },
+      {"a named pipe", "fifo.gif",
+       [](const std::string& folder) { return mkfifo((folder + "/fifo.gif").c_str(), 0644) == 0; },
        "it is a named pipe (FIFO), not a regular file",
        [&](const std::string& folder, const Writer&) {
-         EXPECT_TRUE(S_ISFIFO(look(folder + "/fifo.out")->mode));
-         only(folder, {"fifo.out"});
+         EXPECT_TRUE(S_ISFIFO(look(folder + "/fifo.gif")->mode));
+         only(folder, {"fifo.gif"});
        }},
-      {"a device node", "null.out",
+      {"a device node", "null.gif",
        [](const std::string& folder) {
-         return mknod((folder + "/null.out").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         return mknod((folder + "/null.gif").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
        },
        "it is a character device, not a regular file",
        [&](const std::string& folder, const Writer&) {
-         EXPECT_TRUE(S_ISCHR(look(folder + "/null.out")->mode));
-         only(folder, {"null.out"});
+         EXPECT_TRUE(S_ISCHR(look(folder + "/null.gif")->mode));
+         only(folder, {"null.gif"});
        }},
-      {"a folder", "sub.out",
-       [](const std::string& folder) { return mkdir((folder + "/sub.out").c_str(), 0755) == 0; },
+      {"a folder", "sub.gif",
+       [](const std::string& folder) { return mkdir((folder + "/sub.gif").c_str(), 0755) == 0; },
        "it is a folder, not a regular file",
        [&](const std::string& folder, const Writer&) {
-         EXPECT_TRUE(S_ISDIR(look(folder + "/sub.out")->mode));
-         EXPECT_TRUE(namesIn(folder + "/sub.out").empty());
-         only(folder, {"sub.out"});
+         EXPECT_TRUE(S_ISDIR(look(folder + "/sub.gif")->mode));
+         EXPECT_TRUE(namesIn(folder + "/sub.gif").empty());
+         only(folder, {"sub.gif"});
        }},
-      {"a full file system", "full/old.out",
+      {"a full file system", "full/old.gif",
        [&](const std::string& folder) {
          const std::string full = folder + "/full";
          return mkdir(full.c_str(), 0755) == 0 &&
                 run("mount -t tmpfs -o size=16k tmpfs '" + full + "' 2>/dev/null") &&
-                plant(full + "/old.out", 0644) &&
+                plant(full + "/old.gif", 0644) &&
                 // Filled to the last block (dd ends on the full disk).
                 (run("dd if=/dev/zero of='" + full + "/filler' bs=1k 2>/dev/null"), true);
        },
        "the disk is full",
        [&](const std::string& folder, const Writer&) {
-         EXPECT_EQ(look(folder + "/full/old.out")->head, "old ");  // as it was
-         only(folder + "/full", {"filler", "old.out"});
+         EXPECT_EQ(look(folder + "/full/old.gif")->head, "old ");  // as it was
+         only(folder + "/full", {"filler", "old.gif"});
          run("umount '" + folder + "/full'");
        }},
-      {"a folder that cannot be written", "ro/new.out",
+      {"a folder that cannot be written", "ro/new.gif",
        [&](const std::string& folder) {
          const std::string ro = folder + "/ro";
          if (mkdir(ro.c_str(), 0755) != 0) {
@@ -1381,46 +1392,46 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
            run("umount '" + folder + "/ro'");
          }
        }},
-      {"a missing folder", "missing/new.out", [](const std::string&) { return true; },
+      {"a missing folder", "missing/new.gif", [](const std::string&) { return true; },
        "the folder does not exist",
        [&](const std::string& folder, const Writer&) { only(folder, {}); }},
-      {"a file made read-only", "old.out",
+      {"a file made read-only", "old.gif",
        [&](const std::string& folder) {
          // A user's own file and folder, the file made read-only by them.
-         return plant(folder + "/old.out", 0444) &&
+         return plant(folder + "/old.gif", 0444) &&
                 (!root || (chown(folder.c_str(), kNobody, kNobody) == 0 &&
-                           chown((folder + "/old.out").c_str(), kNobody, kNobody) == 0));
+                           chown((folder + "/old.gif").c_str(), kNobody, kNobody) == 0));
        },
        "no permission to write this file",
        [&](const std::string& folder, const Writer&) {
-         const auto found = look(folder + "/old.out");
+         const auto found = look(folder + "/old.gif");
          ASSERT_TRUE(found);
          EXPECT_EQ(found->head, "old ");  // as it was
          EXPECT_EQ(found->mode & 0777, 0444U);
-         only(folder, {"old.out"});
+         only(folder, {"old.gif"});
        },
        true},
-      {"a name that reads like two others", "a\xef\xbf\xbd.out",
+      {"a name that reads like two others", "a\xef\xbf\xbd.gif",
        [&](const std::string& folder) {
-         // Shown alike, as a\uFFFD.out, by anything that decodes them.
-         return plant(folder + "/a\xff.out", 0644) && plant(folder + "/a\xfe.out", 0644);
+         // Shown alike, as a\uFFFD.gif, by anything that decodes them.
+         return plant(folder + "/a\xff.gif", 0644) && plant(folder + "/a\xfe.gif", 0644);
        },
        "",
        [&](const std::string& folder, const Writer& w) {
          // Written under its own bytes; the look-alikes are left alone.
-         EXPECT_EQ(look(folder + "/a\xef\xbf\xbd.out")->head, w.head);
-         EXPECT_EQ(look(folder + "/a\xff.out")->head, "old ");
-         EXPECT_EQ(look(folder + "/a\xfe.out")->head, "old ");
-         only(folder, {"a\xef\xbf\xbd.out", "a\xff.out", "a\xfe.out"});
-         unlink((folder + "/a\xff.out").c_str());
-         unlink((folder + "/a\xfe.out").c_str());
+         EXPECT_EQ(look(folder + "/a\xef\xbf\xbd.gif")->head, w.head);
+         EXPECT_EQ(look(folder + "/a\xff.gif")->head, "old ");
+         EXPECT_EQ(look(folder + "/a\xfe.gif")->head, "old ");
+         only(folder, {"a\xef\xbf\xbd.gif", "a\xff.gif", "a\xfe.gif"});
+         unlink((folder + "/a\xff.gif").c_str());
+         unlink((folder + "/a\xfe.gif").c_str());
        }},
-      {"a name that is not UTF-8", "lat\xe9n.out", [](const std::string&) { return true; }, "",
+      {"a name that is not UTF-8", "lat\xe9n.gif", [](const std::string&) { return true; }, "",
        [&](const std::string& folder, const Writer& w) {
-         EXPECT_EQ(look(folder + "/lat\xe9n.out")->head, w.head);
-         only(folder, {"lat\xe9n.out"});
+         EXPECT_EQ(look(folder + "/lat\xe9n.gif")->head, w.head);
+         only(folder, {"lat\xe9n.gif"});
          // A name the toolkit cannot decode, it cannot remove either.
-         unlink((folder + "/lat\xe9n.out").c_str());
+         unlink((folder + "/lat\xe9n.gif").c_str());
        }},
   };
   for (const Writer& writer : writers) {
@@ -1597,6 +1608,10 @@ TEST(WindowRecording, ARecordingIsTheFigureAtThePaceFrameByFrameEndingOnThePictu
   EXPECT_EQ(timestamps[0], 33);
   EXPECT_EQ(timestamps[1], 67);
   EXPECT_EQ(timestamps[2], 100);
+  // The finished picture holds two seconds before the animation starts
+  // again.
+  const int lastStart = (static_cast<int>(timestamps.size() - 1) * 1000 + 15) / 30;
+  EXPECT_EQ(timestamps.back(), lastStart + 2000);
 
   // The last frame is the picture saved after the figure, pixel for pixel.
   Form1 window({.opsPerSecond = 0});

@@ -91,9 +91,35 @@ check "record on a platform" 2 ''  "--record draws off screen on its own: it doe
 check "loop"                 124 '' empty x11 --loop
 check "record where?"        1 ''  "^handdraw: cannot write /proc/x.webp: "  none --record sketch /proc/x.webp
 check "record, no folder"    1 ''  "the folder does not exist"               none --record sketch "$work/none/x.webp"
-mkfifo "$work/fifo"
-check "record to a FIFO"     1 ''  "it is a named pipe \(FIFO\), not a regular file" none --record sketch "$work/fifo"
-check "record to a folder"   1 ''  "it is a folder, not a regular file"      none --record sketch "$work"
+mkfifo "$work/fifo.gif"
+check "record to a FIFO"     1 ''  "it is a named pipe \(FIFO\), not a regular file" none --record sketch "$work/fifo.gif"
+mkdir "$work/folder.mp4"
+check "record to a folder"   1 ''  "it is a folder, not a regular file"      none --record sketch "$work/folder.mp4"
+check "record a list"        2 ''  "--record draws sketch, radiating or scanning, not 'sun'" none --record sketch,sun "$work/a.gif"
+check "record an empty list" 2 ''  "--record draws sketch, radiating or scanning, not ''" none --record sketch, "$work/a.gif"
+check "scale 4"              2 ''  "--scale takes 1, 2 or 3, not '4'"       none --scale 4 --record sketch "$work/a.gif"
+check "scale 1.5"            2 ''  "--scale takes 1, 2 or 3, not '1.5'"     none --scale=1.5 --record sketch "$work/a.gif"
+check "hold too long"        2 ''  "--hold takes 0 to 60 seconds, not '61'" none --hold 61 --record sketch "$work/a.gif"
+check "hold a word"          2 ''  "--hold takes 0 to 60 seconds, not 'long'" none --record sketch "$work/a.gif" --hold long
+check "hold negative"        2 ''  "--hold takes 0 to 60 seconds, not '-1'" none --hold=-1 --record sketch "$work/a.gif"
+check "hold, a dot alone"    2 ''  "--hold takes 0 to 60 seconds, not '2.'" none --hold 2. --record sketch "$work/a.gif"
+check "hold, no record"      2 ''  "--hold goes only with --record"        none --hold 2
+check "once, no record"      2 ''  "--once goes only with --record"        x11 --once
+check "scale, no record"     2 ''  "--scale goes only with --record"       none --scale 2 --loop
+# A format the program does not write is refused in one line, before
+# anything is drawn or written.
+for name in x.png x.webm x "x.gif.txt" ".gif/x"; do
+  env -u DISPLAY timeout 2 "$exe" --record sketch "$work/$name" >"$work/out" 2>"$work/err"
+  status=$?
+  if [ "$status" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+    grep -q "^handdraw: an animation is saved as .webp, .gif or .mp4, not as '.*$name'$" "$work/err" &&
+    [ ! -e "$work/$name" ]; then
+    passes=$((passes + 1))
+  else
+    echo "FAIL: record to $name: status $status, $(cat "$work/err")"
+    failures=$((failures + 1))
+  fi
+done
 check "unknown platform"     1 ''  "^handdraw: cannot open the window: no platform named 'foo' \(there are: .*xcb"  none -platform foo
 check "pace and full screen" 124 ''                        ''    x11   --pace 10000000 --fullscreen
 check "toolkit platform"     124 ''                        ''    x11   -platform offscreen
@@ -175,8 +201,8 @@ language_case "Chinese locale"    "用法：handdraw [--pace 速度] [--fullscre
 language_case "English locale"    "usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]" LANG=en_US.UTF-8
 language_case "English first"     "usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]" LANGUAGE=en_GB:zh_CN LANG=zh_CN.UTF-8
 language_case "LC_MESSAGES"       "usage: handdraw [--pace OPS] [--fullscreen] [--loop] [TOOLKIT-OPTION...]" LC_MESSAGES=en_US.UTF-8
-if env -u LANGUAGE LANG=zh_CN.UTF-8 "$exe" --record sketch "$work/fifo" 2>&1 |
-  grep -q '^handdraw: 无法写入 .*fifo：这是一个命名管道（FIFO），不是普通文件$'; then
+if env -u LANGUAGE LANG=zh_CN.UTF-8 "$exe" --record sketch "$work/fifo.gif" 2>&1 |
+  grep -q '^handdraw: 无法写入 .*fifo\.gif：这是一个命名管道（FIFO），不是普通文件$'; then
   passes=$((passes + 1))
 else
   echo "FAIL: the reason is not said in Chinese under a Chinese locale"
