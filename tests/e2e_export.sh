@@ -32,7 +32,9 @@ expected() {
     "$raster" radiating "$1" "$work/layer$1.png" &&
     convert "$work/ground$1.png" "$work/layer$1.png" -composite "$work/expected$1.png"
 }
-expected 1 && expected 2 || fail "no expected picture"
+if ! expected 1 || ! expected 2; then
+  fail "no expected picture"
+fi
 
 # The pen's pixels of a picture exactly as drawn: both laid over black where
 # the layer is drawn, nothing elsewhere.
