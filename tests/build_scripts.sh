@@ -1,11 +1,11 @@
 #!/bin/sh
 # The build's own scripts keep their hands off what they did not make:
-# fetch-libwebp.sh, given a folder that holds someone else's files, refuses it
+# fetch-source.sh, given a folder that holds someone else's files, refuses it
 # in one line before it fetches or removes anything, and needs no network to
 # say so. A folder it made earlier and already fetched into is left as it is.
 # usage: build_scripts.sh SOURCE_DIR
 set -u
-fetch="$1/tools/fetch-libwebp.sh"
+fetch="$1/tools/fetch-source.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -19,7 +19,7 @@ fail() {
 mkdir -p "$work/theirs/mywork"
 echo precious >"$work/theirs/file"
 echo precious >"$work/theirs/mywork/file"
-sh "$fetch" "$work/theirs" >"$work/out" 2>"$work/err"
+sh "$fetch" giflib "$work/theirs" >"$work/out" 2>"$work/err"
 status=$?
 if [ "$status" -ne 1 ]; then
   fail "a folder with someone else's files: status $status, expected 1"
@@ -32,24 +32,24 @@ else
   passes=$((passes + 1))
 fi
 
-# No folder named at all, or an empty name.
-for args in "" "''"; do
+# No folder named at all, an empty name, or a library it does not fetch.
+for args in "" "libwebp" "libwebp ''" "zlib \"$work/new\""; do
   eval "sh \"\$fetch\" $args" >/dev/null 2>"$work/err"
   status=$?
-  if [ "$status" -eq 2 ] && grep -q '^fetch-libwebp: usage:' "$work/err"; then
+  if [ "$status" -eq 2 ] && grep -q '^fetch-source: usage:' "$work/err"; then
     passes=$((passes + 1))
   else
-    fail "fetch-libwebp.sh $args: status $status, $(cat "$work/err")"
+    fail "fetch-source.sh $args: status $status, $(cat "$work/err")"
   fi
 done
 
 # A folder of its own, fetched already: nothing to do, nothing touched.
 if version=$(dpkg-query -W -f='${Version}' libwebp-dev 2>/dev/null); then
   mkdir -p "$work/ours/src"
-  : >"$work/ours/.made-by-fetch-libwebp"
+  : >"$work/ours/.made-by-fetch-source"
   echo "$version" >"$work/ours/src/.version"
   echo kept >"$work/ours/src/file"
-  if sh "$fetch" "$work/ours" 2>"$work/err" && [ "$(cat "$work/ours/src/file")" = kept ]; then
+  if sh "$fetch" libwebp "$work/ours" 2>"$work/err" && [ "$(cat "$work/ours/src/file")" = kept ]; then
     passes=$((passes + 1))
   else
     fail "a folder fetched already was fetched again: $(cat "$work/err")"

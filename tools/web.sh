@@ -7,9 +7,10 @@
 #   python3 -m http.server -d build/web 8000    # then open http://localhost:8000/
 #
 # Installs what is missing first (Debian's emscripten, fonttools and
-# fonts-arphic-gkai00mp among it). The recorder's libwebp source comes from
-# Debian's source package, fetched once into build/webp-source
-# (tools/fetch-libwebp.sh); nothing else is downloaded at build or run time.
+# fonts-arphic-gkai00mp among it). The recorder's libraries' source (libwebp,
+# giflib, openh264) comes from Debian's source packages, fetched once into
+# build/sources/ (tools/fetch-source.sh); nothing else is downloaded at build
+# or run time.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh web
@@ -21,9 +22,12 @@ export NODE_PATH
 
 objects=build/web-build
 out=build/web
-sh tools/fetch-libwebp.sh build/webp-source
+for library in libwebp giflib openh264; do
+  sh tools/fetch-source.sh "$library" "build/sources/$library"
+done
 emcmake cmake -S . -B "$objects" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DHANDDRAW_WEBP="$PWD/build/webp-source/src" >/dev/null
+  -DHANDDRAW_WEBP="$PWD/build/sources/libwebp/src" -DHANDDRAW_GIF="$PWD/build/sources/giflib/src" \
+  -DHANDDRAW_OPENH264="$PWD/build/sources/openh264/src" >/dev/null
 cmake --build "$objects"
 # The still picture the recorder draws over, made by the desktop program's
 # own painting (the release build's tool, built here if need be).

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Fetches the source of the libwebp the desktop program links (Debian's
-# package, the version installed here) into DIR/src, for the page's recorder
-# module: built from the same source, it writes the same bytes.
+# Fetches the source of a library the desktop program's recorder links
+# (Debian's package, the version installed here) into DIR/src, for the
+# page's recorder modules: built from the same source, they write the same
+# bytes.
 #
-#   sh tools/fetch-libwebp.sh DIR
+#   sh tools/fetch-source.sh libwebp|giflib|openh264 DIR
 #
 # DIR is this script's own: it is made here, or must be empty, and a folder
 # holding anything this script did not make is refused before anything is
@@ -16,13 +17,23 @@
 # downloads run as apt's sandbox user. Nothing of the machine's apt changes.
 # Fetched once: DIR/src/.version says which.
 set -eu
-me=fetch-libwebp
+me=fetch-source
 say() { echo "$me: $*" >&2; }
-if [ $# -ne 1 ] || [ -z "$1" ]; then
-  say "usage: sh tools/fetch-libwebp.sh DIR"
+# Each source package, and the package whose installed version the desktop
+# builds against.
+case "${1:-}" in
+  libwebp) dev=libwebp-dev ;;
+  giflib) dev=libgif-dev ;;
+  openh264) dev=libopenh264-dev ;;
+  *) dev="" ;;
+esac
+if [ $# -ne 2 ] || [ -z "$dev" ] || [ -z "$2" ]; then
+  say "usage: sh tools/fetch-source.sh libwebp|giflib|openh264 DIR"
   exit 2
 fi
-marker=.made-by-fetch-libwebp
+package=$1
+shift
+marker=.made-by-fetch-source
 
 # Ours: made now, or empty, or marked as ours by an earlier run. The marker
 # goes in before anything else, so that a second run starting meanwhile
@@ -42,8 +53,8 @@ if ! flock -n 9; then
   flock 9
 fi
 
-version=$(dpkg-query -W -f='${Version}' libwebp-dev 2>/dev/null) || {
-  say "libwebp-dev is not installed: run sh tools/install-deps.sh first"
+version=$(dpkg-query -W -f='${Version}' "$dev" 2>/dev/null) || {
+  say "$dev is not installed: run sh tools/install-deps.sh first"
   exit 1
 }
 [ "$(cat "$dir/src/.version" 2>/dev/null)" = "$version" ] && exit 0
@@ -86,23 +97,23 @@ fi
 apt_get() { apt-get -q -c "$work/apt.conf" "$@"; }
 
 if ! apt_get update --error-on=any >"$work/log" 2>&1; then
-  say "cannot reach the package archive to fetch libwebp's source (is the network up?); run again once it is"
+  say "cannot reach the package archive to fetch $package's source (is the network up?); run again once it is"
   exit 1
 fi
-if ! (cd "$work/download" && apt_get source --download-only "libwebp=$version") >>"$work/log" 2>&1; then
+if ! (cd "$work/download" && apt_get source --download-only "$package=$version") >>"$work/log" 2>&1; then
   if grep -q "Can not find version" "$work/log"; then
-    say "libwebp $version, the version installed here, is no longer in the archive; upgrade libwebp-dev (apt-get install libwebp-dev) and run again"
+    say "$package $version, the version installed here, is no longer in the archive; upgrade $dev (apt-get install $dev) and run again"
   elif grep -qi "unable to find a source package\|deb-src" "$work/log"; then
-    say "none of this machine's apt sources offers libwebp's source; add a Debian archive to /etc/apt/sources.list.d and run again"
+    say "none of this machine's apt sources offers $package's source; add a Debian archive to /etc/apt/sources.list.d and run again"
   else
-    say "downloading libwebp's source failed: $(grep -E '^(E|W):' "$work/log" | head -1)"
+    say "downloading $package's source failed: $(grep -E '^(E|W):' "$work/log" | head -1)"
   fi
   exit 1
 fi
 # Debian's patches applied; the archive's signature was checked by apt.
 rm -rf "$dir/src.new"
-dpkg-source --no-check --no-copy -x "$work"/download/libwebp_*.dsc "$dir/src.new" >/dev/null
+dpkg-source --no-check --no-copy -x "$work"/download/"$package"_*.dsc "$dir/src.new" >/dev/null
 echo "$version" >"$dir/src.new/.version"
 rm -rf "$dir/src"
 mv "$dir/src.new" "$dir/src"
-echo "libwebp $version: $dir/src"
+echo "$package $version: $dir/src"
