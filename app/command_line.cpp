@@ -18,7 +18,7 @@
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "core/window_number.hpp"
-#include "recorder/animation_format.hpp"
+#include "core/animation_format.hpp"
 #include "recorder/animation_recorder.hpp"
 
 namespace handdraw {

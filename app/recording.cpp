@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/file_writer.hpp"
-#include "recorder/animation_format.hpp"
+#include "core/animation_format.hpp"
 #include "recorder/gif_encoder.hpp"
 #include "recorder/mp4_encoder.hpp"
 #include "recorder/webp_encoder.hpp"

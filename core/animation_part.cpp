@@ -1,9 +1,12 @@
 #include "core/animation_part.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/player_view.hpp"
 #include "core/record.hpp"
 
 namespace handdraw {
@@ -50,6 +53,28 @@ std::string_view animationPartName(AnimationPart part) {
       break;
   }
   return "整个时间轴";
+}
+
+std::string describeAnimationPart(const Session& session, AnimationPart part) {
+  const Words& words = session.words();
+  const AnimationPartFigures recorded = animationPart(session, part);
+  if (recorded.figures.empty()) {
+    return words("时间轴是空的：先画一个图形");
+  }
+  std::string names;
+  for (const FigureId id : recorded.figures) {
+    names += (names.empty() ? "" : words("、")) + words("“%1”", {commandName(commandDrawing(id), words)});
+  }
+  return recorded.from == 0
+             ? words("录制 %1", {names})
+             : words("录制 %1，从 %2 起", {names, PlayerView::clock(session.transport().shown())});
+}
+
+std::int64_t recordingPace(std::int64_t opsPerSecond) {
+  if (opsPerSecond <= 0) {
+    return Session::kMaxStartingPace;  // drawn at once: as fast as a recording goes
+  }
+  return std::clamp(opsPerSecond, Session::kSlowestPace, Session::kMaxStartingPace);
 }
 
 }  // namespace handdraw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +27,15 @@ AnimationPartFigures animationPart(const Session& session, AnimationPart part);
 
 // What the save dialogs call each part, in Chinese (the catalogue's key).
 std::string_view animationPartName(AnimationPart part);
+
+// What the save dialogs say a part records: its figures by their buttons'
+// captions, in order, and the moment it starts at when that is not their
+// start; or that there is nothing to record.
+std::string describeAnimationPart(const Session& session, AnimationPart part);
+
+// The pace a recording takes for a pen's pace: the pen's, within the paces
+// a recording is made at (a pen that draws at once, or slower than the
+// keys allow, records at the nearest: the fastest, or the slowest).
+std::int64_t recordingPace(std::int64_t opsPerSecond);
 
 }  // namespace handdraw

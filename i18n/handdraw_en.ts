@@ -215,14 +215,6 @@
         <translation>the animation could not be assembled: %1</translation>
     </message>
     <message>
-        <source>保存动画</source>
-        <translation>Save animation</translation>
-    </message>
-    <message>
-        <source>WebP 动画 (*.webp)</source>
-        <translation>WebP animation (*.webp)</translation>
-    </message>
-    <message>
         <source>无法写入 %1：%2</source>
         <translation>cannot write %1: %2</translation>
     </message>
@@ -313,10 +305,6 @@
     <message>
         <source>H.264 编码器没有给出画面</source>
         <translation>the H.264 encoder gave no pictures</translation>
-    </message>
-    <message>
-        <source>已取消</source>
-        <translation>cancelled</translation>
     </message>
     <message>
         <source>动画存成 .webp、.gif 或 .mp4，不存成“%1”</source>
@@ -431,6 +419,109 @@
     <message>
         <source>这个程序需要 JavaScript 和 WebAssembly。</source>
         <translation>This program needs JavaScript and WebAssembly.</translation>
+    </message>
+</context>
+<context>
+    <name>animation</name>
+    <message>
+        <source>已取消</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>录制程序出错</source>
+        <translation>the recorder failed</translation>
+    </message>
+    <message>
+        <source>保存动画</source>
+        <translation>Save animation</translation>
+    </message>
+    <message>
+        <source>WebP 动画 (*.webp)</source>
+        <translation>WebP animation (*.webp)</translation>
+    </message>
+    <message>
+        <source>整个时间轴</source>
+        <translation>The whole timeline</translation>
+    </message>
+    <message>
+        <source>时间轴上显示的图形</source>
+        <translation>The figure the timeline shows</translation>
+    </message>
+    <message>
+        <source>从显示的时刻到结尾</source>
+        <translation>From the moment shown to the end</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>录制 %1</source>
+        <translation>Records %1</translation>
+    </message>
+    <message>
+        <source>录制 %1，从 %2 起</source>
+        <translation>Records %1, from %2 on</translation>
+    </message>
+    <message>
+        <source>保存哪一段</source>
+        <translation>What to save</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>GIF 动画 (*.gif)</source>
+        <translation>GIF animation (*.gif)</translation>
+    </message>
+    <message>
+        <source>MP4 视频 (*.mp4)</source>
+        <translation>MP4 video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>%1 倍（%2 x %3）</source>
+        <translation>%1× (%2 x %3)</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Pace</translation>
+    </message>
+    <message>
+        <source>现在的速度（%1）</source>
+        <translation>The pen's pace now (%1)</translation>
+    </message>
+    <message>
+        <source>画完后停留（秒）</source>
+        <translation>Hold the finished picture (seconds)</translation>
+    </message>
+    <message>
+        <source>只播放一次</source>
+        <translation>Play once</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在录制动画… %1%</source>
+        <translation>Recording the animation… %1%</translation>
+    </message>
+    <message>
+        <source>离线：这种格式还没有存下来</source>
+        <translation>offline: this format is not stored yet</translation>
+    </message>
+    <message>
+        <source>动画已保存：%1</source>
+        <translation>Animation saved: %1</translation>
     </message>
 </context>
 <context>

@@ -123,7 +123,8 @@ std::string layoutJson() {
   json += "],\"english\":{";
   bool firstWord = true;
   for (const Words::Entry& entry : Words::catalogue()) {
-    if (entry.context != "extras" && entry.context != "spoken" && entry.context != "page") {
+    if (entry.context != "extras" && entry.context != "spoken" && entry.context != "page" &&
+        entry.context != "animation") {
       continue;
     }
     json += firstWord ? "" : ",";

@@ -12,7 +12,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = --web ]; then
-  web/node_modules/.bin/eslint --config web/eslint.config.mjs web/page/scripts/*.js build/web/sw.js \
+  web/node_modules/.bin/eslint --config web/eslint.config.mjs web/page/scripts/*.js web/recorder/*.js build/web/sw.js \
     web/tests/*.mjs web/tools/*.mjs web/bench/*.mjs web/eslint.config.mjs
   echo "eslint: 1 passed, 0 failed"
   exit 0

@@ -38,10 +38,15 @@ rm -rf "$out"
 mkdir -p "$out/icons"
 # The module carries its WebAssembly inside (see web/CMakeLists.txt).
 cp "$objects/web/handdraw.js" "$out/"
-# The recorder, loaded only when the viewer saves an animation.
+# The recorder, loaded only when the viewer saves an animation: its worker,
+# a module a format, and the still picture at each size, each fetched only
+# when a save asks for it.
 mkdir -p "$out/recorder"
-cp "$objects/web/recorder.js" "$out/recorder/"
-build/release/tools/recording-ground "$out/recorder/recording-ground.webp" 2>/dev/null
+cp web/recorder/worker.js "$objects/web/recorder-webp.js" "$objects/web/recorder-gif.js" \
+  "$objects/web/recorder-mp4.js" "$out/recorder/"
+for scale in 1 2 3; do
+  build/release/tools/recording-ground "$out/recorder/recording-ground-$scale.webp" "$scale" 2>/dev/null
+done
 cp assets/icons/handdraw-32.png assets/icons/handdraw-48.png assets/icons/handdraw-128.png \
   assets/icons/handdraw-256.png assets/icons/handdraw.svg "$out/icons/"
 

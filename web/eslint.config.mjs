@@ -6,9 +6,10 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 // What the page's scripts reach that none of them declares: the program's
-// module (handdraw.js), and the recorder's (recorder/recorder.js), loaded
-// when an animation is first saved.
-const fromThePrograms = { Module: 'readonly', HanddrawRecorder: 'readonly' };
+// module (handdraw.js); and what the recorder's worker reaches: the
+// recorder's module (recorder/recorder-FORMAT.js) it loads.
+const fromThePrograms = { Module: 'readonly' };
+const fromTheRecorder = { HanddrawRecorder: 'readonly' };
 // What the tests and benchmarks reach in the page: the program, the page's
 // scripts' exports, and what a test puts there itself.
 const fromThePage = { Module: 'readonly', handdraw: 'readonly', pixelsForTest: 'readonly', wakeLocks: 'writable' };
@@ -16,13 +17,22 @@ const fromThePage = { Module: 'readonly', handdraw: 'readonly', pixelsForTest: '
 // Paths are the repository's (the linter runs from its top with --config):
 // the service worker is a build's.
 export default [
-  { ...js.configs.recommended, files: ['web/page/scripts/*.js', 'build/web/sw.js', 'web/**/*.mjs'] },
+  { ...js.configs.recommended,
+    files: ['web/page/scripts/*.js', 'web/recorder/*.js', 'build/web/sw.js', 'web/**/*.mjs'] },
   {
     files: ['web/page/scripts/*.js'],
     languageOptions: {
       sourceType: 'module',
       ecmaVersion: 2022,
       globals: { ...globals.browser, ...fromThePrograms },
+    },
+  },
+  {
+    files: ['web/recorder/*.js'],
+    languageOptions: {
+      sourceType: 'script',
+      ecmaVersion: 2022,
+      globals: { ...globals.worker, ...fromTheRecorder },
     },
   },
   {

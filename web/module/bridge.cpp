@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/animation_format.hpp"
+#include "core/animation_part.hpp"
 #include "core/commands.hpp"
 #include "core/player_view.hpp"
 #include "core/program_name.hpp"
@@ -243,13 +245,39 @@ EMSCRIPTEN_KEEPALIVE int hd_start_pace(double opsPerSecond) {
   return 1;
 }
 
-// The name a saved picture (or, with `animation` 1, an animation) is
-// offered under, for the local time given.
+// The name a saved picture (format -1), or an animation in a format
+// (AnimationFormat's number), is offered under, for the local time given.
 EMSCRIPTEN_KEEPALIVE const char* hd_picture_name(int year, int month, int day, int hour, int minute,
-                                                 int second, int animation) {
-  handdraw::web::text = handdraw::pictureName(year, month, day, hour, minute, second,
-                                              animation != 0 ? "webp" : "png");
+                                                 int second, int format) {
+  handdraw::web::text = handdraw::pictureName(
+      year, month, day, hour, minute, second,
+      format < 0 ? "png" : handdraw::animationEnding(static_cast<handdraw::AnimationFormat>(format)));
   return handdraw::web::text.c_str();
+}
+
+// What a part of the timeline (AnimationPart's number) records: the moment
+// it starts at, how many figures, and each one's number.
+EMSCRIPTEN_KEEPALIVE const double* hd_animation_part(int part) {
+  static std::vector<double> answer;
+  const auto figures =
+      handdraw::animationPart(*program, static_cast<handdraw::AnimationPart>(part));
+  answer = {static_cast<double>(figures.from), static_cast<double>(figures.figures.size())};
+  for (const handdraw::FigureId id : figures.figures) {
+    answer.push_back(static_cast<double>(id));
+  }
+  return answer.data();
+}
+
+// What the save dialog says a part records, in the page's language.
+EMSCRIPTEN_KEEPALIVE const char* hd_animation_part_text(int part) {
+  handdraw::web::text =
+      handdraw::describeAnimationPart(*program, static_cast<handdraw::AnimationPart>(part));
+  return handdraw::web::text.c_str();
+}
+
+// The pace a recording takes at the pen's pace now, in operations a second.
+EMSCRIPTEN_KEEPALIVE double hd_recording_pace() {
+  return static_cast<double>(handdraw::recordingPace(program->opsPerSecond()));
 }
 
 // The report of the run-time error that ended the program.

@@ -69,8 +69,8 @@ extern "C" {
 
 // Records the figures (their numbers, in order) over the still picture,
 // given as the bytes of a lossless WebP at the animation's ratio (1, 2 or
-// 3), with the choices the dialog gave; speaks English (1) or Chinese (0)
-// in what it says went wrong.
+// 3), with the choices the dialog gave (a pace of 0: the described one);
+// speaks English (1) or Chinese (0) in what it says went wrong.
 EMSCRIPTEN_KEEPALIVE const Recording* hr_record(const std::int32_t* figures, int count,
                                                 const std::uint8_t* ground, int groundSize,
                                                 int ratio, double opsPerSecond, double holdMs,
@@ -81,7 +81,9 @@ EMSCRIPTEN_KEEPALIVE const Recording* hr_record(const std::int32_t* figures, int
   for (int i = 0; i < count; ++i) {
     choices.figures.push_back(static_cast<handdraw::FigureId>(figures[i]));
   }
-  choices.opsPerSecond = static_cast<std::int64_t>(opsPerSecond);
+  if (opsPerSecond > 0) {
+    choices.opsPerSecond = static_cast<std::int64_t>(opsPerSecond);
+  }
   choices.holdMs = static_cast<std::int64_t>(holdMs);
   choices.once = once != 0;
   choices.from = static_cast<std::int64_t>(from);

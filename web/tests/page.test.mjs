@@ -122,7 +122,7 @@ describe('the page', () => {
     assert.ok(exportsOf(testWebDir).has('hd_trace_figure'));
   });
 
-  test('is light: the program at most 300 kB, a first visit at most 1 MB, the recorder at most 1 MB', () => {
+  test('is light: the program at most 300 kB, a first visit at most 1 MB with no encoder, a save at most 1 MB more', () => {
     const size = (f) => statSync(join(webDir, f)).size;
     const program = size('handdraw.js') + size('main.js');
     assert.ok(program <= 300 * 1024, `program ${program} bytes`);
@@ -130,7 +130,12 @@ describe('the page', () => {
     const recorder = bytesIn(join(webDir, 'recorder'));
     const firstVisit = bytesIn(webDir) - recorder;
     assert.ok(firstVisit <= 1024 * 1024, `first visit ${firstVisit} bytes`);
-    assert.ok(recorder <= 1024 * 1024, `recorder ${recorder} bytes`);
+    // What a save in one format fetches, at the described size.
+    for (const format of ['webp', 'gif', 'mp4']) {
+      const save = size('recorder/worker.js') + size(`recorder/recorder-${format}.js`) +
+        size('recorder/recording-ground-1.webp');
+      assert.ok(save <= 1024 * 1024, `a save as ${format}: ${save} bytes`);
+    }
   });
 
   test("has the desktop window's captions, places and tab order", async () => {
@@ -1191,64 +1196,136 @@ describe('the timeline', () => {
     await page.close();
   });
 
-  test('Ctrl+Shift+S records the timeline: the file handdraw --record writes, byte for byte', async () => {
-    const { page, problems, requests } = await openPage(browser, testServer);
-    // What the page hands the browser to download, as the browser gets it.
-    // (The page's own rules keep it from fetching a blob: address.)
-    await page.evaluate(() => {
-      const blobs = new Map();
-      const keep = URL.createObjectURL;
-      URL.createObjectURL = (blob) => {
-        const url = keep(blob);
-        blobs.set(url, blob);
-        return url;
+  // What the page hands the browser to download, as the browser gets it.
+  // (The page's own rules keep it from fetching a blob: address.)
+  const catchDownloads = (page) => page.evaluate(() => {
+    const blobs = new Map();
+    const keep = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const url = keep(blob);
+      blobs.set(url, blob);
+      return url;
+    };
+    window.nextDownload = () => new Promise((done) => {
+      HTMLAnchorElement.prototype.click = async function () {
+        const bytes = new Uint8Array(await blobs.get(this.href).arrayBuffer());
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) {
+          text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        }
+        done({ name: this.download, base64: btoa(text) });
       };
-      window.downloaded = new Promise((done) => {
-        HTMLAnchorElement.prototype.click = async function () {
-          const bytes = new Uint8Array(await blobs.get(this.href).arrayBuffer());
-          let text = '';
-          for (let i = 0; i < bytes.length; i += 0x8000) {
-            text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-          }
-          done({ name: this.download, base64: btoa(text) });
-        };
-      });
     });
+  });
+  // What the save dialog says it will save.
+  const says = (page) => page.$eval('#animation-says', (line) => line.textContent);
+  // The file the desktop's --record writes with these arguments.
+  const desktopRecording = (ending, ...args) => {
+    const folder = mkdtempSync(join(tmpdir(), 'handdraw-recording-'));
+    try {
+      const file = join(folder, `recorded.${ending}`);
+      run(join(nativeBuild, 'app/handdraw'), [...args, file]);
+      return readFileSync(file);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  };
+
+  test('Ctrl+Shift+S asks what to save, and saves the file handdraw --record writes, byte for byte, in each format', async () => {
+    const { page, problems, requests } = await openPage(browser, testServer);
+    await catchDownloads(page);
     await fullSpeed(page);
     await pressAndFinish(page, 'CmdWsyg');
+    const cases = [
+      { format: '0', ending: 'webp', args: ['--record', 'radiating'] },
+      { format: '1', ending: 'gif', args: ['--record', 'radiating'] },
+      { format: '2', ending: 'mp4', args: ['--record', 'radiating'] },
+    ];
+    for (const c of cases) {
+      const downloaded = page.evaluate(() => window.nextDownload());
+      await page.keyboard.down('Control');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('S');
+      await page.keyboard.up('Shift');
+      await page.keyboard.up('Control');
+      await page.waitForSelector('#animation[open]');
+      // The dialog says what it will save.
+      assert.equal(await says(page), '录制 “外射阳光”');
+      await page.select('#animation-format', c.format);
+      await page.click('#animation button[value=save]');
+      const { name, base64 } = await downloaded;
+      assert.match(name, new RegExp(`^模拟手工画图-\\d{8}-\\d{6}\\.${c.ending}$`));
+      const expected = desktopRecording(c.ending, ...c.args);
+      const got = Buffer.from(base64, 'base64');
+      assert.ok(expected.length > 50000, c.ending);
+      assert.equal(got.length, expected.length, `the same size, ${c.ending}`);
+      assert.ok(got.equals(expected), `the same bytes, ${c.ending}`);
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('动画已交给浏览器下载'));
+      // Only the format asked for was fetched.
+      assert.ok(requests.some((url) => url.endsWith(`/recorder/recorder-${c.ending}.js`)));
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test("the dialog's choices are --record's: a part of the timeline, size, the pen's pace, hold and once", async () => {
+    const { page, problems } = await openPage(browser, testServer);
+    await catchDownloads(page);
+    await fullSpeed(page);
+    await pressAndFinish(page, 'CmdMysght');
+    await pressAndFinish(page, 'CmdWsyg');
+    // Back to the sketch's end: the figure shown is the sketch.
+    await page.evaluate(() => Module._hd_seek(1000));
     await page.keyboard.down('Control');
     await page.keyboard.down('Shift');
     await page.keyboard.press('S');
     await page.keyboard.up('Shift');
     await page.keyboard.up('Control');
-    const { name, base64 } = await page.evaluate(() => window.downloaded);
-    assert.match(name, /^模拟手工画图-\d{8}-\d{6}\.webp$/);
-    const folder = mkdtempSync(join(tmpdir(), 'handdraw-recording-'));
-    try {
-      const desktop = join(folder, 'radiating.webp');
-      run(join(nativeBuild, 'app/handdraw'), ['--record', 'radiating', desktop]);
-      const expected = readFileSync(desktop);
-      const got = Buffer.from(base64, 'base64');
-      assert.ok(expected.length > 100000);
-      assert.equal(got.length, expected.length, 'the same size');
-      assert.ok(got.equals(expected), 'the same bytes');
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
-    }
-    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('动画已交给浏览器下载'));
-    assert.ok(requests.some((url) => url.endsWith('/recorder/recorder.js')));
+    await page.waitForSelector('#animation[open]');
+    assert.equal(await says(page), '录制 “模拟手工画图”、“外射阳光”');
+    await page.click('#animation input[name=part][value="1"]');
+    assert.equal(await says(page), '录制 “模拟手工画图”');
+    await page.click('#animation input[name=part][value="2"]');
+    assert.equal(await says(page), '录制 “模拟手工画图”、“外射阳光”，从 0:00 起');
+    await page.click('#animation input[name=part][value="1"]');
+    await page.select('#animation-format', '1');
+    await page.select('#animation-scale', '2');
+    await page.$eval('#animation-hold', (hold) => {
+      hold.value = '0.5';
+    });
+    await page.click('#animation input[name=once]');
+    // The pen draws at once in this test: its pace is on offer, as the
+    // fastest a recording takes.
+    await page.select('#animation-pace', '10000000');
+    const downloaded = page.evaluate(() => window.nextDownload());
+    await page.click('#animation button[value=save]');
+    const got = Buffer.from((await downloaded).base64, 'base64');
+    const expected = desktopRecording('gif', '--scale', '2', '--hold', '0.5', '--once', '--pace', '10000000',
+      '--record', 'sketch');
+    assert.ok(got.equals(expected), 'the same bytes');
+    // Cancelled, nothing is saved and nothing said failed.
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('S');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    await page.waitForSelector('#animation[open]');
+    await page.click('#animation button[value=cancel]');
+    await page.waitForSelector('#animation:not([open])');
     assert.deepEqual(problems, []);
     await page.close();
   });
 
   test('a recorder that arrives broken, damaged or not at all is said, and the next save asks again', async () => {
     const cases = [
-      { file: 'recorder/recorder.js', harm: (whole) => whole.subarray(0, 100000),
-        says: '动画没有保存：录制程序 recorder/recorder.js 下载得不完整' },
-      { file: 'recorder/recorder.js', harm: null, // not there: offline, say
-        says: '动画没有保存：录制程序 recorder/recorder.js 没能下载（第一次保存动画时才下载，需要网络）' },
-      { file: 'recorder/recording-ground.webp', harm: (whole) => whole.subarray(0, 5000),
-        says: '动画没有保存：录制用的底图 recorder/recording-ground.webp 坏了' },
+      { file: 'recorder/recorder-gif.js', harm: (whole) => whole.subarray(0, 100000),
+        says: '动画没有保存：录制程序 recorder/recorder-gif.js 下载得不完整' },
+      { file: 'recorder/recorder-gif.js', harm: null, // not there
+        says: '动画没有保存：录制程序 recorder/recorder-gif.js 没能下载（第一次保存动画时才下载，需要网络）' },
+      { file: 'recorder/recording-ground-1.webp', harm: (whole) => whole.subarray(0, 5000),
+        says: '动画没有保存：录制用的底图 recorder/recording-ground-1.webp 坏了' },
+      { file: 'recorder/recorder-gif.js', offline: true,
+        says: '动画没有保存：离线：这种格式还没有存下来' },
     ];
     for (const c of cases) {
       const dir = mkdtempSync(join(tmpdir(), 'handdraw-broken-recorder-'));
@@ -1256,7 +1333,7 @@ describe('the timeline', () => {
       const whole = readFileSync(join(testWebDir, c.file));
       if (c.harm) {
         writeFileSync(join(dir, c.file), c.harm(whole));
-      } else {
+      } else if (!c.offline) {
         rmSync(join(dir, c.file));
       }
       const site = await startServer(dir);
@@ -1265,12 +1342,20 @@ describe('the timeline', () => {
         await fullSpeed(page);
         await pressAndFinish(page, 'CmdWsyg');
         const said = () => page.evaluate(() => document.getElementById('notice').textContent);
-        await page.evaluate(() => handdraw.saveAnimation());
+        if (c.offline) {
+          // The browser offline: the worker's fetch fails, and the page
+          // reads the browser's word for it.
+          await page.evaluate(() => Object.defineProperty(navigator, 'onLine', { configurable: true, value: false }));
+          rmSync(join(dir, c.file));
+        }
+        await page.evaluate(() => handdraw.saveAnimation({ part: 0, format: 1 }));
         await page.waitForFunction(() => document.getElementById('notice').classList.contains('failed'));
         assert.equal(await said(), c.says);
-        // Mended on the server: the next save fetches it again, and saves.
+        // Mended on the server, or back online: the next save fetches it
+        // again, and saves.
+        await page.evaluate(() => delete navigator.onLine);
         writeFileSync(join(dir, c.file), whole);
-        await page.evaluate(() => handdraw.saveAnimation());
+        await page.evaluate(() => handdraw.saveAnimation({ part: 0, format: 1 }));
         await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('动画已交给浏览器下载'));
         await page.close();
       } finally {

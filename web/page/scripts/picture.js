@@ -46,11 +46,12 @@ export function picture() {
   return out;
 }
 
-// The name a picture (or, with `animation`, an animation) is offered under.
-function pictureName(animation = false) {
+// The name a picture (or, given its format's number, an animation) is
+// offered under.
+function pictureName(format = -1) {
   const d = new Date();
   return Module.UTF8ToString(Module._hd_picture_name(d.getFullYear(), d.getMonth() + 1,
-    d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds(), animation ? 1 : 0));
+    d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds(), format));
 }
 
 // Hands a file to the browser as a download.
@@ -75,81 +76,148 @@ export async function savePicture() {
   notice(say('图片已交给浏览器下载：%1', name));
 }
 
-// The recorder: a module of its own (recorder/recorder.js) and the still
-// picture its frames are drawn over, fetched the first time the viewer
-// saves an animation, never before.
-let recorder = null;
-// A recorder file that never arrived: the first save needs the network.
-const notDownloaded = (file) => new Error(say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', file));
-function loadRecorder() {
-  const script = 'recorder/recorder.js';
-  recorder ??= new Promise((done, fail) => {
-    const element = document.createElement('script');
-    element.src = script;
-    // A script that arrived broken loads, but defines nothing.
-    element.onload = () => (typeof HanddrawRecorder === 'function'
-      ? HanddrawRecorder().then(done, fail)
-      : fail(new Error(say('录制程序 %1 下载得不完整', script))));
-    element.onerror = () => fail(notDownloaded(script));
-    document.head.append(element);
-  }).then(async (module) => {
-    const ground = 'recorder/recording-ground.webp';
-    // Asked of the server again each time, so that a copy that arrived
-    // damaged is not the one used again.
-    const answer = await fetch(ground, { cache: 'no-cache' }).catch(() => {
-      throw notDownloaded(ground);
-    });
-    if (!answer.ok) {
-      throw new Error(`${ground}: ${answer.status}`);
-    }
-    return { module, ground: new Uint8Array(await answer.arrayBuffer()) };
+// The formats an animation is saved in, by the core's numbers.
+const formats = [
+  { ending: 'webp', type: 'image/webp' },
+  { ending: 'gif', type: 'image/gif' },
+  { ending: 'mp4', type: 'video/mp4' },
+];
+
+// What the viewer chose last in this visit (nothing is kept beyond it).
+let chosen = { part: 0, format: 0, scale: 1, pace: 'described', hold: 2, once: false };
+
+// The save dialog: what to save, in which format, how large, at which pace,
+// how long the finished picture holds, and whether it plays once. Answers
+// the choices, or nothing when cancelled.
+function askAnimation() {
+  const dialog = document.getElementById('animation');
+  const form = dialog.querySelector('form');
+  const says = document.getElementById('animation-says');
+  form.elements.part.value = String(chosen.part);
+  form.elements.format.value = String(chosen.format);
+  form.elements.hold.value = String(chosen.hold);
+  form.elements.once.checked = chosen.once;
+  const sizes = form.elements.scale;
+  sizes.replaceChildren(...[1, 2, 3].map((scale) => new Option(
+    say('%1 倍（%2 x %3）', scale, 800 * scale, 550 * scale), String(scale))));
+  sizes.value = String(chosen.scale);
+  // The pen's pace now, where it is not the described one.
+  const pace = form.elements.pace;
+  const now = Module._hd_recording_pace();
+  const speed = JSON.parse(Module.UTF8ToString(Module._hd_player())).speed;
+  pace.replaceChildren(new Option(say('原速'), 'described'),
+    ...(speed ? [new Option(say('现在的速度（%1）', speed), String(now))] : []));
+  pace.value = speed && chosen.pace !== 'described' ? String(now) : 'described';
+  const tell = () => {
+    says.textContent = Module.UTF8ToString(Module._hd_animation_part_text(Number(form.elements.part.value)));
+  };
+  tell();
+  form.onchange = tell;
+  dialog.returnValue = '';
+  dialog.showModal();
+  return new Promise((done) => {
+    dialog.onclose = () => {
+      if (dialog.returnValue !== 'save') {
+        done(null);
+        return;
+      }
+      chosen = {
+        part: Number(form.elements.part.value),
+        format: Number(form.elements.format.value),
+        scale: Number(sizes.value),
+        pace: pace.value,
+        hold: Math.min(60, Math.max(0, Number(form.elements.hold.value) || 0)),
+        once: form.elements.once.checked,
+      };
+      done(chosen);
+    };
   });
-  recorder.catch(() => {
-    recorder = null; // the next save asks again
-  });
-  return recorder;
 }
 
-// The timeline's figures recorded as the desktop's --record records them,
-// at the described pace, and handed to the browser as a download.
-export async function saveAnimation() {
-  const figures = [];
-  for (let i = 0; i < Module._hd_figures_shown_count(); i += 1) {
-    figures.push(Module._hd_figure_shown(i));
-  }
-  if (figures.length === 0) {
+// The recording under way: its worker, ended to cancel.
+let working = null;
+
+// Progress under the window, with a way to cancel.
+function showProgress(fraction) {
+  const shown = document.getElementById('notice');
+  notice(say('正在录制动画… %1%', Math.floor(fraction * 100)));
+  clearTimeout(noticeTimer);
+  const cancel = document.createElement('button');
+  cancel.type = 'button';
+  cancel.textContent = say('取消');
+  cancel.onclick = () => {
+    working?.terminate();
+    working = null;
+    shown.hidden = true;
+    speak(say('动画没有保存：%1', say('已取消')));
+  };
+  shown.append(' ', cancel);
+}
+
+// The part of the timeline the viewer chose, recorded in a worker as the
+// desktop's --record records it, and handed to the browser as a download.
+// `choices` as the dialog gives them; without, the dialog asks.
+export async function saveAnimation(choices) {
+  if (Module._hd_figures_shown_count() === 0) {
     notice(say('时间轴是空的：先画一个图形'), true);
     return;
   }
-  notice(say('正在录制动画…'));
-  let loaded;
-  try {
-    loaded = await loadRecorder();
-  } catch (error) {
-    notice(say('动画没有保存：%1', error.message), true);
+  const asked = choices ?? await askAnimation();
+  if (!asked) {
     return;
   }
-  // The notice shows before the recording holds the page for a moment.
-  await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-  const { module, ground } = loaded;
-  const ids = module._malloc(figures.length * 4);
-  const still = module._malloc(ground.length);
-  module.HEAP32.set(figures, ids >> 2);
-  module.HEAPU8.set(ground, still);
-  const result = module._hr_record(ids, figures.length, still, ground.length, page.english ? 1 : 0);
-  module._free(ids);
-  module._free(still);
-  const [bytes, size, problem] = new Int32Array(module.HEAP32.buffer, result, 3);
-  const why = module.UTF8ToString(problem);
+  // The moment it starts at, how many figures, and the figures.
+  const at = Module._hd_animation_part(asked.part ?? 0) / 8;
+  const [from, count] = Module.HEAPF64.subarray(at, at + 2);
+  const figures = Array.from(Module.HEAPF64.subarray(at + 2, at + 2 + count));
+  working?.terminate();
+  const worker = new Worker('recorder/worker.js');
+  working = worker;
+  showProgress(0);
+  const format = formats[asked.format ?? 0];
+  const answer = await new Promise((done) => {
+    worker.onmessage = ({ data }) => {
+      if ('progress' in data) {
+        if (working === worker) {
+          showProgress(data.progress);
+        }
+      } else {
+        done(data);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      done({ problem: event.message || say('录制程序出错') });
+    };
+    worker.postMessage({
+      format: format.ending,
+      figures,
+      scale: asked.scale ?? 1,
+      pace: asked.pace === 'described' || asked.pace === undefined ? 0 : Number(asked.pace),
+      holdMs: Math.round((asked.hold ?? 2) * 1000),
+      once: Boolean(asked.once),
+      from,
+      english: page.english,
+    });
+  });
+  worker.terminate();
+  if (working !== worker) {
+    return; // cancelled meanwhile
+  }
+  working = null;
+  let why = answer.problem;
+  if (answer.missing) {
+    why = navigator.onLine ? say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', answer.missing)
+      : say('离线：这种格式还没有存下来');
+  } else if (answer.broken) {
+    why = say('录制程序 %1 下载得不完整', answer.broken);
+  }
   if (why) {
-    // Whatever went wrong (a picture damaged on its way, memory run out),
-    // the next save starts from a fresh download and a fresh module.
-    recorder = null;
     notice(say('动画没有保存：%1', why), true);
     return;
   }
-  const name = pictureName(true);
-  download(new Blob([module.HEAPU8.slice(bytes, bytes + size)], { type: 'image/webp' }), name);
+  const name = pictureName(asked.format ?? 0);
+  download(new Blob([answer.bytes], { type: format.type }), name);
   notice(say('动画已交给浏览器下载：%1', name));
 }
 

@@ -1,4 +1,4 @@
-#include "recorder/animation_format.hpp"
+#include "core/animation_format.hpp"
 
 #include <algorithm>
 #include <array>
