@@ -257,7 +257,7 @@ void Form1::run(ui::Extra extra) {
       ViewerActions::showKeyList(*this, session_.words());
       return;
     case ui::Extra::SaveAnimation:
-      PictureFiles::saveAnimation(*this, session_.figuresShown(), session_.words());
+      PictureFiles::saveAnimation(*this, session_);
       return;
     case ui::Extra::TimelineBar:
       playerKept_ = !playerKept_;

@@ -8,18 +8,28 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "app/animation_dialog.hpp"
 #include "app/recording.hpp"
+#include "core/animation_format.hpp"
+#include "core/animation_part.hpp"
 #include "core/file_writer.hpp"
 #include "core/program_name.hpp"
 #include "core/session.hpp"
@@ -69,9 +79,16 @@ Picked fileNameBytes(const QString& path, bool fromListing, const Words& words) 
 // The save dialog, in the user's pictures folder, offering the session's
 // name for now with the given ending: the file the user picked, by its
 // bytes, or nothing when the dialog was cancelled.
+// A type of file the save dialog offers: its filter, and its ending.
+struct FileType {
+  QString filter;
+  std::string ending;
+};
+
 std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
-                                    const QString& filter, std::string_view ending,
+                                    const std::vector<FileType>& types, std::size_t selected,
                                     const Words& words) {
+  const std::string_view ending = types[selected].ending;
   const QDateTime now = QDateTime::currentDateTime();
   const QString name =
       qstr(pictureName(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
@@ -80,10 +97,38 @@ std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
   if (!QDir(folder).exists()) {
     folder = QDir::homePath();
   }
-  QFileDialog dialog(&parent, qstr(title), QDir(folder).filePath(name), filter);
+  QStringList filters;
+  for (const FileType& type : types) {
+    filters << type.filter;
+  }
+  QFileDialog dialog(&parent, qstr(title), QDir(folder).filePath(name), filters.join(";;"));
+  dialog.selectNameFilter(types[selected].filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  // A name typed without an ending gets the file's own.
+  // A name typed without an ending gets the type's own; another type
+  // chosen gives the name its ending.
   dialog.setDefaultSuffix(qstr(ending));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, &types](const QString& filter) {
+                     for (const FileType& type : types) {
+                       if (type.filter != filter) {
+                         continue;
+                       }
+                       dialog.setDefaultSuffix(qstr(type.ending));
+                       auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                       if (edit == nullptr) {
+                         return;
+                       }
+                       QString typed = edit->text();
+                       for (const FileType& other : types) {
+                         const QString dotted = QLatin1Char('.') + qstr(other.ending);
+                         if (typed.endsWith(dotted, Qt::CaseInsensitive)) {
+                           typed.chop(dotted.size());
+                           edit->setText(typed + QLatin1Char('.') + qstr(type.ending));
+                           return;
+                         }
+                       }
+                     }
+                   });
   // The entry last made current in the listing, until a name is typed over
   // it: only such a name is mapped back to an entry's bytes.
   QString picked;
@@ -119,7 +164,7 @@ std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
 
 void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& words) {
   const auto path =
-      askWhere(parent, words("保存图片"), QStringLiteral("PNG (*.png)"), "png", words);
+      askWhere(parent, words("保存图片"), {{QStringLiteral("PNG (*.png)"), "png"}}, 0, words);
   if (!path) {
     return;  // cancelled: nothing changes
   }
@@ -129,27 +174,104 @@ void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& wor
   }
 }
 
-void PictureFiles::saveAnimation(QWidget& parent, const std::vector<FigureId>& figures,
-                                 const Words& words) {
+void PictureFiles::saveAnimation(QWidget& parent, const Session& session) {
+  const Words& words = session.words();
   const QString title = qstr(programName());
-  if (figures.empty()) {
+  if (session.figuresShown().empty()) {
     QMessageBox::information(&parent, title, qstr(words("时间轴是空的：先画一个图形")));
     return;
   }
-  const auto path =
-      askWhere(parent, words("保存动画"), qstr(words("WebP 动画 (*.webp)")), "webp", words);
+  // One export at a time; the window goes on drawing meanwhile.
+  static bool exporting = false;
+  if (exporting) {
+    return;
+  }
+  // What the viewer chose last in this run (nothing is kept beyond it).
+  static AnimationDialog::Choices last;
+  static std::size_t lastType = 0;
+  AnimationDialog dialog(parent, session, last);
+  if (dialog.exec() != QDialog::Accepted) {
+    return;
+  }
+  last = dialog.choices();
+  const AnimationPartFigures part = animationPart(session, last.part);
+  AnimationRecorder::Choices choices;
+  choices.figures = part.figures;
+  choices.from = part.from;
+  choices.opsPerSecond =
+      last.penPace ? recordingPace(session.opsPerSecond()) : PenPace::kOpsPerSecond;
+  choices.holdMs = std::llround(last.holdSeconds * 1000.0);
+  choices.once = last.once;
+
+  const std::vector<FileType> types = {
+      {qstr(words("WebP 动画 (*.webp)")), std::string(animationEnding(AnimationFormat::WebP))},
+      {qstr(words("GIF 动画 (*.gif)")), std::string(animationEnding(AnimationFormat::Gif))},
+      {qstr(words("MP4 视频 (*.mp4)")), std::string(animationEnding(AnimationFormat::Mp4))}};
+  const auto path = askWhere(parent, words("保存动画"), types, lastType, words);
   if (!path) {
     return;
   }
-  // Recording takes a few seconds a figure.
-  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-  AnimationRecorder::Choices choices;
-  choices.figures = figures;
-  const std::string problem = recordAnimation(choices, 1, *path, words);
-  QGuiApplication::restoreOverrideCursor();
+  const auto format = animationFormatFor(*path);
+  if (!format) {
+    QMessageBox::warning(
+        &parent, title,
+        qstr(words("动画没有保存：%1", {words("动画存成 .webp、.gif 或 .mp4，不存成“%1”",
+                                              {QFile::decodeName(path->c_str()).toStdString()})})));
+    return;
+  }
+  lastType = static_cast<std::size_t>(*format);
+
+  // Recorded off the window's thread, over the still picture made here;
+  // progress shows once it takes more than half a second, with Cancel.
+  exporting = true;
+  const QImage ground = pictureWithoutDrawings(last.scale);
+  std::atomic<int> permille{0};
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> finished{false};
+  std::string problem;
+  std::thread recorder([&] {
+    problem = recordAnimationOver(ground, last.scale, choices, *path, words, [&](double done) {
+      permille = static_cast<int>(done * 1000.0);
+      return !cancelled;
+    });
+    finished = true;
+  });
+  QProgressDialog progress(qstr(words("正在录制动画…")), qstr(words("取消")), 0, 1000, &parent);
+  progress.setWindowTitle(qstr(words("保存动画")));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  QEventLoop waiting;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
+    if (finished) {
+      waiting.quit();
+      return;
+    }
+    cancelled = cancelled || progress.wasCanceled();
+    progress.setValue(std::min(999, permille.load()));
+  });
+  poll.start(40);
+  waiting.exec();
+  recorder.join();
+  progress.reset();
+  exporting = false;
+  if (cancelled) {
+    return;  // nothing written; the old file, if any, as it was
+  }
+  const QString where = QFile::decodeName(path->c_str());
   if (!problem.empty()) {
     QMessageBox::warning(&parent, title, qstr(words("动画没有保存：%1", {problem})));
+    return;
   }
+  // Where it went, without holding the window up.
+  auto* saved = new QMessageBox(QMessageBox::Information, title,
+                                qstr(words("动画已保存：%1", {where.toStdString()})),
+                                QMessageBox::Ok, &parent);
+  saved->setObjectName(QStringLiteral("animationSaved"));
+  saved->setAttribute(Qt::WA_DeleteOnClose);
+  saved->open();
 }
 
 QString PictureFiles::write(const QImage& picture, const std::string& path, const Words& words) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/session.hpp"
 #include "core/words.hpp"
 #include "figures/figures.hpp"
 
@@ -21,10 +22,12 @@ class PictureFiles {
   // failure is said in a message box over `parent`. A cancelled dialog
   // changes nothing.
   static void save(QWidget& parent, const QImage& picture, const Words& words);
-  // Offers the save dialog for an animation of the figures, and records
-  // them into the file the user names, as --record does.
-  static void saveAnimation(QWidget& parent, const std::vector<FigureId>& figures,
-                            const Words& words);
+  // Asks what to save of the session's timeline and how (AnimationDialog),
+  // then where, in which of the three formats, and records it into that
+  // file as --record does, off the window's thread: progress with Cancel
+  // once it takes over half a second, then where the file went; a
+  // failure is said in a message box over `parent`.
+  static void saveAnimation(QWidget& parent, const Session& session);
   // Writes the picture as PNG to a file named by its bytes, as FileWriter
   // writes. Returns what went wrong, or nothing.
   static QString write(const QImage& picture, const std::string& path, const Words& words);

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/file_writer.hpp"
 #include "core/animation_format.hpp"
+#include "core/file_writer.hpp"
 #include "recorder/gif_encoder.hpp"
 #include "recorder/mp4_encoder.hpp"
 #include "recorder/webp_encoder.hpp"
@@ -45,16 +45,21 @@ std::string recordAnimation(const AnimationRecorder::Choices& choices, int scale
   if (std::string problem = FileWriter::problemWith(file, words); !problem.empty()) {
     return problem;
   }
-  const double ratio = scale;
-  const QImage ground = pictureWithoutDrawings(ratio);
+  return recordAnimationOver(pictureWithoutDrawings(scale), scale, choices, file, words, progress);
+}
+
+std::string recordAnimationOver(const QImage& ground, int scale,
+                                const AnimationRecorder::Choices& choices, const std::string& file,
+                                const Words& words, const AnimationRecorder::Progress& progress) {
   // QImage's ARGB32 rows are 0xAARRGGBB pixels; a width that fills whole
   // 32-bit words leaves no padding.
   const AnimationRecorder::Ground still{
       .pixels = reinterpret_cast<const std::uint32_t*>(ground.constBits()),
       .width = ground.width(),
       .height = ground.height(),
-      .ratio = ratio};
-  const std::unique_ptr<AnimationEncoder> encoder = encoderFor(*format, words);
+      .ratio = static_cast<double>(scale)};
+  const std::unique_ptr<AnimationEncoder> encoder =
+      encoderFor(animationFormatFor(file).value_or(AnimationFormat::WebP), words);
   std::string bytes;
   if (std::string problem =
           AnimationRecorder::record(choices, still, *encoder, bytes, words, progress);

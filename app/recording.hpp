@@ -25,4 +25,12 @@ std::string recordAnimation(const AnimationRecorder::Choices& choices, int scale
                             const std::string& file, const Words& words = Words(),
                             const AnimationRecorder::Progress& progress = {});
 
+// The same over a still picture made already at ratio `scale`
+// (pictureWithoutDrawings), to a file whose ending and place were checked:
+// needs no toolkit, so it runs on any thread.
+std::string recordAnimationOver(const QImage& ground, int scale,
+                                const AnimationRecorder::Choices& choices, const std::string& file,
+                                const Words& words = Words(),
+                                const AnimationRecorder::Progress& progress = {});
+
 }  // namespace handdraw

@@ -39,7 +39,8 @@ AnimationPartFigures animationPart(const Session& session, AnimationPart part) {
   for (std::size_t i = at; i < chapters.size(); ++i) {
     out.figures.push_back(chapters[i].figure);
   }
-  out.from = shown - chapters[at].start;
+  // Before the first figure's first operation is its start.
+  out.from = std::max<std::int64_t>(0, shown - chapters[at].start);
   return out;
 }
 
@@ -63,7 +64,8 @@ std::string describeAnimationPart(const Session& session, AnimationPart part) {
   }
   std::string names;
   for (const FigureId id : recorded.figures) {
-    names += (names.empty() ? "" : words("、")) + words("“%1”", {commandName(commandDrawing(id), words)});
+    names += (names.empty() ? "" : words("、")) +
+             words("“%1”", {commandName(commandDrawing(id), words)});
   }
   return recorded.from == 0
              ? words("录制 %1", {names})

@@ -12,11 +12,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -31,7 +34,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +53,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/animation_dialog.hpp"
 #include "app/app_identity.hpp"
 #include "app/form1.hpp"
 #include "app/picture_files.hpp"
@@ -1780,24 +1786,153 @@ TEST(WindowLoop, TheFirstClickEndsTheLoopAndIsNotAButtonsClickAndTheLoopComesBac
   EXPECT_FALSE(window.session().paused());
 }
 
-TEST_F(WindowExtras, CtrlShiftSSavesTheTimelineAsTheRecorderRecordsIt) {
+// Answers "Save animation"'s dialogs as they come: the choices (set by
+// `choose`), the file dialog (the path), and the progress (cancelled when
+// asked); keeps what the last message box said.
+class AnimationSaveAnswerer {
+ public:
+  AnimationSaveAnswerer(QString path, std::function<void(AnimationDialog&)> choose,
+                        bool cancel = false)
+      : path_(std::move(path)), choose_(std::move(choose)), cancel_(cancel) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* choices = qobject_cast<AnimationDialog*>(modal)) {
+        says_ = choices->findChild<QLabel*>(QStringLiteral("says"))->text();
+        choose_(*choices);
+        choices->accept();
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        dialog->selectFile(path_);
+        // Later, so that the dialog's own "replace it?" is answered here.
+        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+      } else if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+        progressShown_ = true;
+        if (cancel_) {
+          progress->cancel();
+        }
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (QAbstractButton* replace = box->button(QMessageBox::Yes)) {
+          replace->click();  // the file dialog's "replace it?"
+        } else {
+          told_ = box->text();
+          box->close();
+        }
+      }
+    });
+    poll_.start(5);
+  }
+  // What the choices said they would record; what a message box said.
+  [[nodiscard]] const QString& says() const { return says_; }
+  [[nodiscard]] const QString& told() const { return told_; }
+  [[nodiscard]] bool progressShown() const { return progressShown_; }
+
+ private:
+  QTimer poll_;
+  QString path_;
+  std::function<void(AnimationDialog&)> choose_;
+  bool cancel_;
+  QString says_;
+  QString told_;
+  bool progressShown_ = false;
+};
+
+QByteArray contentsOf(const QString& file) {
+  QFile in(file);
+  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+TEST_F(WindowExtras, CtrlShiftSAsksWhatAndWhereAndSavesWhatRecordSavesInEachFormat) {
+  click(window, "CmdMysght");
+  key(Qt::Key_End);
   click(window, "CmdWsyg");
   key(Qt::Key_End);
   const QTemporaryDir folder;
-  const QString file = folder.filePath(QStringLiteral("sun.webp"));
-  {
-    const FileDialogAnswerer answerer(file);
+  for (const char* ending : {"webp", "gif", "mp4"}) {
+    SCOPED_TRACE(ending);
+    const QString file = folder.filePath(QStringLiteral("both.") + QLatin1String(ending));
+    const AnimationSaveAnswerer answerer(file, [](AnimationDialog&) {});
+    // The window active again after the message box before.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(answerer.proposed().endsWith(QStringLiteral(".webp")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.told().isEmpty(); }, 20000));
+    EXPECT_EQ(answerer.says(), QString::fromUtf8("录制 “模拟手工画图”、“外射阳光”"));
+    // Says where the file went.
+    EXPECT_EQ(answerer.told(), QString::fromUtf8("动画已保存：") + file);
+    const QString recorded = folder.filePath(QStringLiteral("recorded.") + QLatin1String(ending));
+    ASSERT_EQ(recordFigures({FigureId::Sketch, FigureId::Radiating}, recorded.toStdString()), "");
+    const QByteArray saved = contentsOf(file);
+    EXPECT_GT(saved.size(), 1000);
+    EXPECT_TRUE(saved == contentsOf(recorded));
   }
-  const QString recorded = folder.filePath(QStringLiteral("recorded.webp"));
-  ASSERT_EQ(recordFigures({FigureId::Radiating}, recorded.toStdString()), "");
-  QFile a(file);
-  QFile b(recorded);
-  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-  ASSERT_TRUE(b.open(QIODevice::ReadOnly));
-  EXPECT_GT(a.size(), 1000);
-  EXPECT_TRUE(a.readAll() == b.readAll());
+}
+
+TEST_F(WindowExtras, TheAnimationsChoicesAreRecordsAndCancelWritesNothing) {
+  click(window, "CmdMysght");
+  key(Qt::Key_End);
+  click(window, "CmdWsyg");
+  key(Qt::Key_End);
+  // The timeline's start: the figure it shows is the sketch.
+  key(Qt::Key_Home);
+  const QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("sketch.gif"));
+  {
+    QStringList said;
+    const AnimationSaveAnswerer answerer(file, [&said](AnimationDialog& dialog) {
+      const auto parts = dialog.findChildren<QRadioButton*>();
+      const auto* says = dialog.findChild<QLabel*>(QStringLiteral("says"));
+      for (QRadioButton* part : parts) {
+        part->click();
+        said << says->text();
+      }
+      parts[1]->click();                                         // the figure shown
+      dialog.findChildren<QComboBox*>()[0]->setCurrentIndex(1);  // twice the size
+      dialog.findChild<QDoubleSpinBox*>()->setValue(0.5);
+      dialog.findChild<QCheckBox*>()->setChecked(true);
+    });
+    key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.told().isEmpty(); }, 20000));
+    EXPECT_EQ(said, (QStringList{QString::fromUtf8("录制 “模拟手工画图”、“外射阳光”"),
+                                 QString::fromUtf8("录制 “模拟手工画图”"),
+                                 // from the start: the whole of both
+                                 QString::fromUtf8("录制 “模拟手工画图”、“外射阳光”")}));
+  }
+  AnimationRecorder::Choices choices;
+  choices.figures = {FigureId::Sketch};
+  choices.holdMs = 500;
+  choices.once = true;
+  const QString recorded = folder.filePath(QStringLiteral("recorded.gif"));
+  ASSERT_EQ(recordAnimation(choices, 2, recorded.toStdString()), "");
+  EXPECT_TRUE(contentsOf(file) == contentsOf(recorded));
+
+  // A long export shows its progress after half a second; cancelled, it
+  // writes nothing and leaves the file there as it was.
+  click(window, "CmdSmyg");
+  key(Qt::Key_End);
+  const QString old = folder.filePath(QStringLiteral("old.gif"));
+  {
+    QFile out(old);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("old contents");
+  }
+  const AnimationSaveAnswerer answerer(
+      old,
+      [](AnimationDialog& dialog) {
+        dialog.findChildren<QRadioButton*>()[0]->click();
+        dialog.findChildren<QComboBox*>()[0]->setCurrentIndex(2);  // three times the size
+        dialog.findChild<QDoubleSpinBox*>()->setValue(2);
+        dialog.findChild<QCheckBox*>()->setChecked(false);
+      },
+      true);
+  QTimer::singleShot(0, &window,
+                     [this] { key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.progressShown(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 20000));
+  QTest::qWait(100);
+  EXPECT_EQ(answerer.told(), QString());
+  EXPECT_EQ(contentsOf(old), QByteArray("old contents"));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+            (QStringList{QStringLiteral("old.gif"), QStringLiteral("recorded.gif"),
+                         QStringLiteral("sketch.gif")}));
 }
 
 }  // namespace
