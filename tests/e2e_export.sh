@@ -94,8 +94,12 @@ else
     passes=$((passes + 1))
   fi
 fi
-if [ "$(stat -c %s "$work/sun.gif")" -gt 2000000 ]; then
-  fail "the GIF at scale 2 is $(stat -c %s "$work/sun.gif") bytes"
+# The longest figure, the scanning sunlight, in one megabyte as a GIF.
+record --record scanning "$work/scanning.gif"
+if [ "$(stat -c %s "$work/scanning.gif")" -gt 1048576 ]; then
+  fail "the scanning sunlight as a GIF is $(stat -c %s "$work/scanning.gif") bytes"
+else
+  passes=$((passes + 1))
 fi
 
 # MP4: every frame at 30 a second in a timescale of 30 000, the last one

@@ -14,8 +14,12 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "core/animation_part.hpp"
+#include "core/player_view.hpp"
 #include "core/session.hpp"
 #include "core/transport.hpp"
 #include "figures/figures.hpp"
@@ -282,6 +286,72 @@ TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
   // At the pace: 1.85 million operations at 150000 a second, 16 ms frames,
   // less the three quarters of a second already drawn before the seek.
   EXPECT_NEAR(frames * 0.016, 1.85e6 / 150000 - 0.25 * reached / 150000.0, 0.5);
+}
+
+// What "Save animation" records of the timeline: the figures of a part,
+// whole, and the moment into them where it starts.
+TEST(Timeline, APartOfTheTimelineIsItsFiguresFromTheMomentShown) {
+  Session session(Session::Options{.opsPerSecond = 0});
+  session.fitWindow(820, 560, 1.0);
+  const std::int64_t sketch = lengthOf(FigureId::Sketch);
+  const std::int64_t radiating = lengthOf(FigureId::Radiating);
+  session.press(Command::Sketch);
+  session.press(Command::Radiating);
+  session.run(ui::Extra::Finish);
+  session.run(ui::Extra::Finish);
+  ASSERT_EQ(session.transport().end(), sketch + radiating);
+  using enum FigureId;
+  struct Case {
+    std::int64_t shown;
+    AnimationPart part;
+    std::vector<FigureId> figures;
+    std::int64_t from;
+  };
+  const Case cases[] = {
+      {sketch + radiating, AnimationPart::Timeline, {Sketch, Radiating}, 0},
+      {sketch + radiating, AnimationPart::FigureShown, {Radiating}, 0},
+      {sketch + radiating, AnimationPart::FromMomentShown, {Radiating}, radiating},
+      {0, AnimationPart::Timeline, {Sketch, Radiating}, 0},
+      {0, AnimationPart::FigureShown, {Sketch}, 0},
+      {0, AnimationPart::FromMomentShown, {Sketch, Radiating}, 0},
+      // At the sketch's very end: the sketch, finished, then the sun.
+      {sketch, AnimationPart::FigureShown, {Sketch}, 0},
+      {sketch, AnimationPart::FromMomentShown, {Sketch, Radiating}, sketch},
+      {sketch + 1, AnimationPart::FigureShown, {Radiating}, 0},
+      {sketch + 1, AnimationPart::FromMomentShown, {Radiating}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shown) + " " + std::to_string(static_cast<int>(c.part)));
+    session.seek(c.shown);
+    const AnimationPartFigures got = animationPart(session, c.part);
+    EXPECT_EQ(got.figures, c.figures);
+    EXPECT_EQ(got.from, c.from);
+  }
+  session.seek(0);
+  EXPECT_EQ(describeAnimationPart(session, AnimationPart::FromMomentShown),
+            "录制 “模拟手工画图”、“外射阳光”");
+  session.seek(sketch + 2 * 150000);  // two seconds into the sun
+  EXPECT_EQ(describeAnimationPart(session, AnimationPart::FigureShown), "录制 “外射阳光”");
+  EXPECT_EQ(describeAnimationPart(session, AnimationPart::FromMomentShown),
+            "录制 “外射阳光”，从 " + PlayerView::clock(sketch + 2 * 150000) + " 起");
+
+  // Nothing drawn: nothing to record, and it is said.
+  Session empty;
+  EXPECT_TRUE(animationPart(empty, AnimationPart::FromMomentShown).figures.empty());
+  EXPECT_EQ(describeAnimationPart(empty, AnimationPart::Timeline), "时间轴是空的：先画一个图形");
+}
+
+// The pen's pace, as a recording takes it: within 18 750 (the slowest the
+// keys reach) and 10 000 000 (the fastest --pace), a pen that draws at
+// once (0) as fast as a recording goes.
+TEST(Timeline, ARecordingTakesThePensPaceWithinItsOwn) {
+  const std::pair<std::int64_t, std::int64_t> paces[] = {
+      {0, 10'000'000},        {1, 18'750},
+      {18'750, 18'750},       {150'000, 150'000},
+      {9'600'000, 9'600'000}, {20'000'000, 10'000'000}};
+  for (const auto& [pen, recorded] : paces) {
+    EXPECT_EQ(recordingPace(pen), recorded) << pen;
+  }
 }
 
 TEST(Timeline, KeysLandWhereTheySay) {

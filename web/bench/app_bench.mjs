@@ -7,7 +7,10 @@
 //   2. the browser's CPU while the page sits idle after a figure, against
 //      a blank tab, from the kernel's count of its processes' CPU time;
 //   3. the buttons' tap targets on a phone, 390x844 and 844x390, probed
-//      with elementFromPoint.
+//      with elementFromPoint;
+//   4. saving each figure as an animation in each format: the time from
+//      asking to the download (the recorder's files fetched once before),
+//      and the longest gap between the page's display frames meanwhile.
 //
 // usage: node web/bench/app_bench.mjs   (after sh tools/web.sh)
 import { readdirSync, readFileSync } from 'node:fs';
@@ -114,6 +117,48 @@ try {
     console.log(`  tap targets at ${width}x${height}: ${targets.join(', ')}`);
     await phone.page.close();
   }
+
+  // 4. Exports, each figure alone on the timeline.
+  const saving = await openPage(browser, server);
+  await saving.page.evaluate(() => {
+    HTMLAnchorElement.prototype.click = function () {
+      window.downloaded?.(this.download);
+    };
+  });
+  const save = (format) => saving.page.evaluate(async (f) => {
+    const gaps = [];
+    let last = performance.now();
+    let watching = true;
+    const watch = (now) => {
+      gaps.push(now - last);
+      last = now;
+      if (watching) {
+        requestAnimationFrame(watch);
+      }
+    };
+    requestAnimationFrame(watch);
+    const start = performance.now();
+    await new Promise((done) => {
+      window.downloaded = done;
+      handdraw.saveAnimation({ part: 0, format: f });
+    });
+    const ms = performance.now() - start;
+    watching = false;
+    return { ms, longestGap: Math.max(...gaps) };
+  }, format);
+  for (const [button, name] of [['CmdMysght', 'sketch'], ['CmdWsyg', 'radiating'], ['CmdSmyg', 'scanning']]) {
+    await pressAndFinish(saving.page, 'CmdCls');
+    await pressAndFinish(saving.page, button);
+    await save(0); // the recorder's files fetched, the worker's script compiled
+    const row = [];
+    for (const [format, ending] of [[0, 'webp'], [1, 'gif'], [2, 'mp4']]) {
+      await save(format);
+      const { ms, longestGap } = await save(format);
+      row.push(`${ending} ${(ms / 1000).toFixed(2)} s (frames at most ${longestGap.toFixed(0)} ms apart)`);
+    }
+    console.log(`  saving the ${name}: ${row.join(', ')}`);
+  }
+  await saving.page.close();
 } finally {
   await browser.close();
   await server.close();

@@ -1,0 +1,75 @@
+// Exporting an animation: each figure recorded whole at the described pace
+// and size, in each format, from the still picture to the file's bytes (the
+// file itself not written). Reported: the time of one export, and the
+// file's size in bytes.
+//
+//   handdraw-export-bench [--benchmark_filter=...]
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/recording.hpp"
+#include "recorder/animation_recorder.hpp"
+#include "recorder/gif_encoder.hpp"
+#include "recorder/mp4_encoder.hpp"
+#include "recorder/webp_encoder.hpp"
+
+namespace handdraw {
+namespace {
+
+std::unique_ptr<AnimationEncoder> encoder(int format, const Words& words) {
+  if (format == 1) {
+    return std::make_unique<GifEncoder>(words);
+  }
+  if (format == 2) {
+    return std::make_unique<Mp4Encoder>(words);
+  }
+  return std::make_unique<WebPEncoder>(words);
+}
+
+void BM_Export(benchmark::State& state) {
+  const auto figure = static_cast<FigureId>(state.range(0));
+  const auto format = static_cast<int>(state.range(1));
+  const QImage ground = pictureWithoutDrawings(1.0);
+  const AnimationRecorder::Ground still{reinterpret_cast<const std::uint32_t*>(ground.constBits()),
+                                        ground.width(), ground.height(), 1.0};
+  AnimationRecorder::Choices choices;
+  choices.figures = {figure};
+  const Words words;
+  std::string bytes;
+  for (auto _ : state) {
+    static_cast<void>(_);
+    const auto encoding = encoder(format, words);
+    const std::string problem = AnimationRecorder::record(choices, still, *encoding, bytes, words);
+    if (!problem.empty()) {
+      state.SkipWithError(problem.c_str());
+      return;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.SetLabel(std::string(figureName(figure)) + (format == 0   ? " webp"
+                                                    : format == 1 ? " gif"
+                                                                  : " mp4"));
+}
+BENCHMARK(BM_Export)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace
+}  // namespace handdraw
+
+int main(int argc, char** argv) {
+  // The still picture is painted off screen; no display is needed.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
