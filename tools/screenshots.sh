@@ -3,8 +3,8 @@
 # as it opens, enlarged, after each figure (drawn at the real pen pace), the
 # keys that F1 lists (also with only DejaVu's fonts), the context menu in
 # English, and the radiating sunlight at scale factor 2 and in full screen,
-# fitted to it; and the program's
-# own recording of the radiating sunlight.
+# fitted to it; Save animation's dialog; and the program's own recording
+# of the radiating sunlight, as WebP, GIF and MP4.
 # usage: tools/screenshots.sh [OUTPUT_DIR]   (default docs/screenshots)
 set -eu
 cd "$(dirname "$0")/.."
@@ -56,8 +56,15 @@ import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev
 keep timeline
 xdotool mousemove $((X + 900)) $((Y + 700))
 sleep 0.3
-click CmdExit
-wait_exit 10
+# Save animation's choices (Ctrl+Shift+S), over the window; the program
+# then stopped with the dialog open.
+xdotool key --window "$win" Escape ctrl+shift+s
+sleep 1
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png" 2>/dev/null
+keep save-animation
+kill "$app"
+wait "$app" || true
+app=""
 
 # The key list on a machine whose only fonts are DejaVu's, and the context
 # menu for a reader who asks for English.
@@ -106,8 +113,11 @@ click CmdExit
 wait_exit 10
 kill "$wm"
 
-# A recording of the radiating sunlight, made by the program itself.
-build/release/app/handdraw --record radiating "$out/radiating.webp"
+# A recording of the radiating sunlight, made by the program itself, in
+# each format.
+for ending in webp gif mp4; do
+  build/release/app/handdraw --record radiating "$out/radiating.$ending"
+done
 
 for f in "$out"/*.png; do
   # Smaller files, same pixels.

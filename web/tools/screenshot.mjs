@@ -4,10 +4,11 @@
 // shown, the pen sent back four seconds into the sweep and the pointer over
 // the bar, previewing a moment; or, for "menu", the radiating sun drawn, the
 // loop on and the ☰ menu open (on a phone, scrolled to its end); or, for
-// "recording",
-// the animation the page saves (Ctrl+Shift+S) of the sketch and the
-// radiating sun, as OUTPUT.webp.
-// usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|menu|recording] [WIDTHxHEIGHT@RATIO]
+// "recording", the animation the page saves of the sketch and the
+// radiating sun, the whole timeline with the other choices at their
+// defaults, in the format OUTPUT's ending names (.webp, .gif, .mp4); or,
+// for "save-dialog", the page with Save animation's dialog open.
+// usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|menu|recording|save-dialog] [WIDTHxHEIGHT@RATIO]
 import { writeFileSync } from 'node:fs';
 
 import {
@@ -20,7 +21,7 @@ import {
 } from '../tests/support.mjs';
 
 const usage =
-  'usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|menu|recording] [WIDTHxHEIGHT@RATIO]';
+  'usage: node web/tools/screenshot.mjs OUTPUT [sketch|radiating|scanning|timeline|menu|recording|save-dialog] [WIDTHxHEIGHT@RATIO]';
 const [output, figure = 'scanning', screen = '800x600@1'] = process.argv.slice(2);
 const [, width, height, ratio] = (/^(\d+)x(\d+)@([\d.]+)$/.exec(screen) ?? []).map(Number);
 if (!output || !width) {
@@ -38,7 +39,7 @@ try {
     await pressAndFinish(page, 'CmdMysght');
     await pressAndFinish(page, 'CmdWsyg');
     // The file as the page hands it to the browser.
-    const base64 = await page.evaluate(() => new Promise((done) => {
+    const base64 = await page.evaluate((f) => new Promise((done) => {
       const keep = URL.createObjectURL;
       URL.createObjectURL = (blob) => {
         blob.arrayBuffer().then((buffer) => {
@@ -51,9 +52,21 @@ try {
         });
         return keep(blob);
       };
-      handdraw.saveAnimation();
-    }));
+      handdraw.saveAnimation({ part: 0, format: f });
+    }), ['.webp', '.gif', '.mp4'].findIndex((ending) => output.endsWith(ending)));
     writeFileSync(output, Buffer.from(base64, 'base64'));
+  } else if (figure === 'save-dialog') {
+    await page.evaluate(() => Module._hd_set_pace(0));
+    await pressAndFinish(page, 'CmdMysght');
+    await pressAndFinish(page, 'CmdWsyg');
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('S');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    await page.waitForSelector('#animation[open]');
+    await page.select('#animation-format', '1');
+    await page.screenshot({ path: output });
   } else if (figure === 'timeline') {
     await page.evaluate(() => Module._hd_set_pace(0));
     await pressAndFinish(page, 'CmdSmyg');
