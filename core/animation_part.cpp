@@ -64,8 +64,9 @@ std::string describeAnimationPart(const Session& session, AnimationPart part) {
   }
   std::string names;
   for (const FigureId id : recorded.figures) {
-    names += (names.empty() ? "" : words("、")) +
-             words("“%1”", {commandName(commandDrawing(id), words)});
+    // In quotes, as the program's other words name the figures.
+    names +=
+        (names.empty() ? "" : words("、")) + "“" + commandName(commandDrawing(id), words) + "”";
   }
   return recorded.from == 0
              ? words("录制 %1", {names})

@@ -452,10 +452,6 @@
         <translation>From the moment shown to the end</translation>
     </message>
     <message>
-        <source>“%1”</source>
-        <translation>“%1”</translation>
-    </message>
-    <message>
         <source>录制 %1</source>
         <translation>Records %1</translation>
     </message>

@@ -3,7 +3,7 @@
 # beneath it, every include names its folder, and nothing beneath the shells
 # knows the toolkit or the browser.
 #
-#   surface/  <  figures/  <  core/  <  recorder/ (libwebp)
+#   surface/  <  figures/  <  core/  <  recorder/ (libwebp, giflib, openh264)
 #     <  shell/ (Qt: what the Qt shells share)
 #     <  app/ (Qt), saver/ (Qt, X11), web/module/ and web/recorder/ (emscripten)
 #
@@ -56,7 +56,7 @@ allowed app app saver shell recorder core figures surface
 allowed tools app recorder core figures surface
 allowed web/recorder recorder core figures surface
 allowed web/module web core figures surface tests
-allowed bench bench app core figures surface tests
+allowed bench bench app recorder core figures surface tests
 allowed tests tests bench app saver shell recorder core figures surface
 
 # Only the test build reaches the tests' helpers from the page's module.
