@@ -251,7 +251,8 @@ EMSCRIPTEN_KEEPALIVE const char* hd_picture_name(int year, int month, int day, i
                                                  int second, int format) {
   handdraw::web::text = handdraw::pictureName(
       year, month, day, hour, minute, second,
-      format < 0 ? "png" : handdraw::animationEnding(static_cast<handdraw::AnimationFormat>(format)));
+      format < 0 ? "png"
+                 : handdraw::animationEnding(static_cast<handdraw::AnimationFormat>(format)));
   return handdraw::web::text.c_str();
 }
 
