@@ -1316,6 +1316,42 @@ describe('the timeline', () => {
     await page.close();
   });
 
+  test('while it records, the page shows its progress with Cancel and goes on drawing; Cancel saves nothing', async () => {
+    const { page, problems } = await openPage(browser, testServer);
+    await catchDownloads(page);
+    await fullSpeed(page);
+    await pressAndFinish(page, 'CmdSmyg');
+    await page.evaluate(() => {
+      window.downloads = 0;
+      window.nextDownload().then(() => {
+        window.downloads += 1;
+      });
+      handdraw.saveAnimation({ part: 0, format: 0, scale: 3 });
+    });
+    await page.waitForFunction(() => /^正在录制动画… \d+%/.test(document.getElementById('notice').textContent));
+    // The page's frames go on meanwhile.
+    const frames = await page.evaluate(() => new Promise((done) => {
+      let n = 0;
+      const count = () => {
+        n += 1;
+        if (n < 10) {
+          requestAnimationFrame(count);
+        } else {
+          done(n);
+        }
+      };
+      requestAnimationFrame(count);
+    }));
+    assert.equal(frames, 10);
+    await page.click('#notice button');
+    await page.waitForFunction(() => document.getElementById('status').textContent === '动画没有保存：已取消');
+    // Longer than the whole recording takes: nothing arrives.
+    await new Promise((done) => setTimeout(done, 6000));
+    assert.equal(await page.evaluate(() => window.downloads), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('a recorder that arrives broken, damaged or not at all is said, and the next save asks again', async () => {
     const cases = [
       { file: 'recorder/recorder-gif.js', harm: (whole) => whole.subarray(0, 100000),

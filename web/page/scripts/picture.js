@@ -137,11 +137,22 @@ function askAnimation() {
 // The recording under way: its worker, ended to cancel.
 let working = null;
 
-// Progress under the window, with a way to cancel.
+// Progress under the window, with a way to cancel: spoken once as it
+// starts, then only shown, each whole percent.
+let shownPercent = -1;
 function showProgress(fraction) {
+  const percent = Math.floor(fraction * 100);
+  if (percent === shownPercent) {
+    return;
+  }
   const shown = document.getElementById('notice');
-  notice(say('正在录制动画… %1%', Math.floor(fraction * 100)));
+  if (shownPercent < 0) {
+    notice(say('正在录制动画…'));
+  }
+  shownPercent = percent;
   clearTimeout(noticeTimer);
+  shown.classList.remove('failed');
+  shown.textContent = say('正在录制动画… %1%', percent);
   const cancel = document.createElement('button');
   cancel.type = 'button';
   cancel.textContent = say('取消');
@@ -173,6 +184,7 @@ export async function saveAnimation(choices) {
   working?.terminate();
   const worker = new Worker('recorder/worker.js');
   working = worker;
+  shownPercent = -1;
   showProgress(0);
   const format = formats[asked.format ?? 0];
   const answer = await new Promise((done) => {
