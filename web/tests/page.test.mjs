@@ -1038,6 +1038,32 @@ describe('the page as an app', () => {
     rmSync(dir, { recursive: true, force: true });
   });
 
+  test('a format saved once is kept for offline use; one never saved says it is not stored', async () => {
+    const { dir, site, page } = await visitedCopy();
+    await page.evaluate(() => {
+      HTMLAnchorElement.prototype.click = function () {
+        window.downloaded?.(this.download);
+      };
+    });
+    const save = (format) => page.evaluate((f) => new Promise((done) => {
+      window.downloaded = done;
+      handdraw.saveAnimation({ part: 0, format: f });
+    }), format);
+    await pressAndFinish(page, 'CmdWsyg');
+    assert.match(await save(1), /\.gif$/);
+    // The server gone, the browser offline: the GIF's recorder and still
+    // picture come from the page's own copy.
+    await site.close();
+    await page.evaluate(() => Object.defineProperty(navigator, 'onLine', { configurable: true, value: false }));
+    assert.match(await save(1), /\.gif$/);
+    await page.evaluate(() => handdraw.saveAnimation({ part: 0, format: 2 }));
+    await page.waitForFunction(() => document.getElementById('notice').classList.contains('failed'));
+    assert.equal(await page.evaluate(() => document.getElementById('notice').textContent),
+      '动画没有保存：离线：这种格式还没有存下来');
+    await page.close();
+    rmSync(dir, { recursive: true, force: true });
+  });
+
   test('a build that arrives broken never replaces the working copy, and a first visit says it cannot run', async () => {
     const { dir, site, page } = await visitedCopy();
     // A new version, whose program reached the server cut short.
