@@ -1803,7 +1803,7 @@ class AnimationSaveAnswerer {
       } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         dialog->selectFile(path_);
         // Later, so that the dialog's own "replace it?" is answered here.
-        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
       } else if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
         progressShown_ = true;
         if (cancel_) {
