@@ -25,6 +25,7 @@
 #include "figures/figures.hpp"
 #include "figures/numeric.hpp"
 #include "surface/colour.hpp"
+#include "surface/null_surface.hpp"
 #include "surface/raster_surface.hpp"
 #include "tests/test_support.hpp"
 
@@ -90,25 +91,6 @@ void BM_Render(benchmark::State& state, FigureId id) {
   state.counters["ops/s"] =
       benchmark::Counter(static_cast<double>(ops), benchmark::Counter::kIsRate);
 }
-
-// A surface that does nothing: what sequencing the operations costs alone.
-class NullSurface final : public Surface {
- public:
-  Status DrawWidth(std::int16_t /*width*/) override { return kOk; }
-  Status PSet(std::int16_t /*flags*/, float x, float /*y*/, Colour /*colour*/) override {
-    benchmark::DoNotOptimize(x);
-    return kOk;
-  }
-  Status Line(std::int16_t /*flags*/, float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
-              Colour /*colour*/) override {
-    return kOk;
-  }
-  Status Circle(std::int16_t /*flags*/, float /*x*/, float /*y*/, float /*radius*/,
-                Colour /*colour*/, float /*start*/, float /*end*/, float /*aspect*/) override {
-    return kOk;
-  }
-  Status Cls() override { return kOk; }
-};
 
 void BM_Sequence(benchmark::State& state, FigureId id) {
   cleanVectorState();

@@ -9,29 +9,11 @@
 
 #include "core/commands.hpp"
 #include "core/session.hpp"
-#include "surface/surface.hpp"
+#include "surface/null_surface.hpp"
 
 namespace handdraw {
 
 namespace {
-
-// Counts operations, draws nothing.
-class CountingSurface final : public Surface {
- public:
-  Status DrawWidth(std::int16_t /*width*/) override { return kOk; }
-  Status PSet(std::int16_t /*flags*/, float /*x*/, float /*y*/, Colour /*colour*/) override {
-    return kOk;
-  }
-  Status Line(std::int16_t /*flags*/, float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
-              Colour /*colour*/) override {
-    return kOk;
-  }
-  Status Circle(std::int16_t /*flags*/, float /*x*/, float /*y*/, float /*radius*/,
-                Colour /*colour*/, float /*start*/, float /*end*/, float /*aspect*/) override {
-    return kOk;
-  }
-  Status Cls() override { return kOk; }
-};
 
 constexpr std::int64_t kTicksPerFrame =
     AnimationEncoder::kTicksPerSecond / AnimationRecorder::kFramesPerSecond;
@@ -39,7 +21,7 @@ constexpr std::int64_t kTicksPerFrame =
 }  // namespace
 
 std::int64_t AnimationRecorder::operationsOf(const std::vector<FigureId>& figures) {
-  CountingSurface counter;
+  NullSurface counter;
   std::int64_t total = 0;
   for (const FigureId id : figures) {
     total += makeFigure(id).run(counter);

@@ -11,6 +11,7 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
+  chord,
   chromium,
   decodePng,
   desktopRaster,
@@ -1269,11 +1270,7 @@ describe('the timeline', () => {
     ];
     for (const c of cases) {
       const downloaded = page.evaluate(() => window.nextDownload());
-      await page.keyboard.down('Control');
-      await page.keyboard.down('Shift');
-      await page.keyboard.press('S');
-      await page.keyboard.up('Shift');
-      await page.keyboard.up('Control');
+      await chord(page, 'Control+Shift+S');
       await page.waitForSelector('#animation[open]');
       // The dialog says what it will save.
       assert.equal(await says(page), '录制 “外射阳光”');
@@ -1302,11 +1299,7 @@ describe('the timeline', () => {
     await pressAndFinish(page, 'CmdWsyg');
     // Back to the sketch's end: the figure shown is the sketch.
     await page.evaluate(() => Module._hd_seek(1000));
-    await page.keyboard.down('Control');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('S');
-    await page.keyboard.up('Shift');
-    await page.keyboard.up('Control');
+    await chord(page, 'Control+Shift+S');
     await page.waitForSelector('#animation[open]');
     assert.equal(await says(page), '录制 “模拟手工画图”、“外射阳光”');
     await page.click('#animation input[name=part][value="1"]');
@@ -1330,11 +1323,7 @@ describe('the timeline', () => {
       '--record', 'sketch');
     assert.ok(got.equals(expected), 'the same bytes');
     // Cancelled, nothing is saved and nothing said failed.
-    await page.keyboard.down('Control');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('S');
-    await page.keyboard.up('Shift');
-    await page.keyboard.up('Control');
+    await chord(page, 'Control+Shift+S');
     await page.waitForSelector('#animation[open]');
     await page.click('#animation button[value=cancel]');
     await page.waitForSelector('#animation:not([open])');

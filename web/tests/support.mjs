@@ -222,6 +222,19 @@ export function figureButtons(page) {
 }
 
 // Presses a button with the mouse and waits until the program is idle again.
+// Presses a key with modifiers held, as a person does: 'Control+Shift+S'.
+export async function chord(page, keys) {
+  const modifiers = keys.split('+');
+  const key = modifiers.pop();
+  for (const modifier of modifiers) {
+    await page.keyboard.down(modifier);
+  }
+  await page.keyboard.press(key);
+  for (const modifier of modifiers.reverse()) {
+    await page.keyboard.up(modifier);
+  }
+}
+
 export async function pressAndFinish(page, name) {
   await page.click(`#${name}`);
   await untilIdle(page);

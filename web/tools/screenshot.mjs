@@ -12,6 +12,7 @@
 import { writeFileSync } from 'node:fs';
 
 import {
+  chord,
   figureButtons,
   launchBrowser,
   openPage,
@@ -59,11 +60,7 @@ try {
     await page.evaluate(() => Module._hd_set_pace(0));
     await pressAndFinish(page, 'CmdMysght');
     await pressAndFinish(page, 'CmdWsyg');
-    await page.keyboard.down('Control');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('S');
-    await page.keyboard.up('Shift');
-    await page.keyboard.up('Control');
+    await chord(page, 'Control+Shift+S');
     await page.waitForSelector('#animation[open]');
     await page.select('#animation-format', '1');
     await page.screenshot({ path: output });
