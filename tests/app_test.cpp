@@ -1905,7 +1905,10 @@ TEST_F(WindowExtras, TheAnimationsChoicesAreRecordsAndCancelWritesNothing) {
   EXPECT_TRUE(contentsOf(file) == contentsOf(recorded));
 
   // A long export shows its progress after half a second; cancelled, it
-  // writes nothing and leaves the file there as it was.
+  // writes nothing and leaves the file there as it was. (The window
+  // active again after the message box, for its keys.)
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   click(window, "CmdSmyg");
   key(Qt::Key_End);
   const QString old = folder.filePath(QStringLiteral("old.gif"));
