@@ -216,15 +216,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* hd_preview(double moment) {
   return handdraw::web::rgba.data();
 }
 
-// The figures of the timeline, in order: how many, and each one's number.
+// How many figures the timeline holds.
 EMSCRIPTEN_KEEPALIVE int hd_figures_shown_count() {
   return static_cast<int>(program->figuresShown().size());
-}
-EMSCRIPTEN_KEEPALIVE int hd_figure_shown(int index) {
-  const auto figures = program->figuresShown();
-  return index >= 0 && index < static_cast<int>(figures.size())
-             ? static_cast<int>(figures[static_cast<std::size_t>(index)])
-             : -1;
 }
 
 // A click or a key of the viewer's, before the page carries it out: the

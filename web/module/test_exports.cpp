@@ -36,6 +36,14 @@ EMSCRIPTEN_KEEPALIVE double hd_figure_operations() {
   return static_cast<double>(handdraw::web::session().figureOperations());
 }
 
+// The timeline's figure at an index: its number, or -1 past the end.
+EMSCRIPTEN_KEEPALIVE int hd_figure_shown(int index) {
+  const auto figures = handdraw::web::session().figuresShown();
+  return index >= 0 && index < static_cast<int>(figures.size())
+             ? static_cast<int>(figures[static_cast<std::size_t>(index)])
+             : -1;
+}
+
 // The pen's pace in operations per second; 0 draws a figure in one go.
 EMSCRIPTEN_KEEPALIVE void hd_set_pace(double opsPerSecond) {
   handdraw::web::session().setOpsPerSecond(static_cast<std::int64_t>(opsPerSecond));
