@@ -319,9 +319,9 @@ class Reader {
                   std::to_string(*line_.opsPerSecond)}));
       return;
     }
-    if (!animationFormatFor(line_.file)) {
+    if (std::string problem = animationFormatProblem(line_.file, words_); !problem.empty()) {
       line_.action = CommandLine::Action::Refused;
-      line_.problem = words_("动画存成 .webp、.gif 或 .mp4，不存成“%1”", {line_.file});
+      line_.problem = std::move(problem);
       return;
     }
     line_.action = CommandLine::Action::Record;

@@ -213,10 +213,8 @@ void PictureFiles::saveAnimation(QWidget& parent, const Session& session) {
   }
   const auto format = animationFormatFor(*path);
   if (!format) {
-    QMessageBox::warning(
-        &parent, title,
-        qstr(words("动画没有保存：%1", {words("动画存成 .webp、.gif 或 .mp4，不存成“%1”",
-                                              {QFile::decodeName(path->c_str()).toStdString()})})));
+    QMessageBox::warning(&parent, title,
+                         qstr(words("动画没有保存：%1", {animationFormatProblem(*path, words)})));
     return;
   }
   lastType = static_cast<std::size_t>(*format);

@@ -37,9 +37,8 @@ QImage pictureWithoutDrawings(double ratio) {
 std::string recordAnimation(const AnimationRecorder::Choices& choices, int scale,
                             const std::string& file, const Words& words,
                             const AnimationRecorder::Progress& progress) {
-  const auto format = animationFormatFor(file);
-  if (!format) {
-    return words("动画存成 .webp、.gif 或 .mp4，不存成“%1”", {file});
+  if (std::string problem = animationFormatProblem(file, words); !problem.empty()) {
+    return problem;
   }
   // A file that cannot be written is said before the figures are drawn.
   if (std::string problem = FileWriter::problemWith(file, words); !problem.empty()) {

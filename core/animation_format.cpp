@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace handdraw {
@@ -49,5 +50,10 @@ std::optional<AnimationFormat> animationFormatFor(std::string_view file) {
 std::string_view animationEnding(AnimationFormat format) { return known(format).ending; }
 
 std::string_view animationMediaType(AnimationFormat format) { return known(format).mediaType; }
+
+std::string animationFormatProblem(std::string_view file, const Words& words) {
+  return animationFormatFor(file) ? std::string()
+                                  : words("动画存成 .webp、.gif 或 .mp4，不存成“%1”", {file});
+}
 
 }  // namespace handdraw

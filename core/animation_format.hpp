@@ -1,7 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "core/words.hpp"
 
 namespace handdraw {
 
@@ -16,5 +19,8 @@ std::optional<AnimationFormat> animationFormatFor(std::string_view file);
 std::string_view animationEnding(AnimationFormat format);
 // The file's media type: image/webp, image/gif, video/mp4.
 std::string_view animationMediaType(AnimationFormat format);
+// What is wrong with a file name for an animation: its ending names no
+// format; empty when it does.
+std::string animationFormatProblem(std::string_view file, const Words& words);
 
 }  // namespace handdraw

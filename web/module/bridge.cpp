@@ -250,6 +250,15 @@ EMSCRIPTEN_KEEPALIVE const char* hd_picture_name(int year, int month, int day, i
   return handdraw::web::text.c_str();
 }
 
+// An animation format (AnimationFormat's number): its ending, a space, and
+// its media type.
+EMSCRIPTEN_KEEPALIVE const char* hd_animation_format(int format) {
+  const auto f = static_cast<handdraw::AnimationFormat>(format);
+  handdraw::web::text = std::string(handdraw::animationEnding(f)) + " " +
+                        std::string(handdraw::animationMediaType(f));
+  return handdraw::web::text.c_str();
+}
+
 // What a part of the timeline (AnimationPart's number) records: the moment
 // it starts at, how many figures, and each one's number.
 EMSCRIPTEN_KEEPALIVE const double* hd_animation_part(int part) {

@@ -76,12 +76,11 @@ export async function savePicture() {
   notice(say('图片已交给浏览器下载：%1', name));
 }
 
-// The formats an animation is saved in, by the core's numbers.
-const formats = [
-  { ending: 'webp', type: 'image/webp' },
-  { ending: 'gif', type: 'image/gif' },
-  { ending: 'mp4', type: 'video/mp4' },
-];
+// An animation format, by the core's number: its ending and media type.
+function formatOf(number) {
+  const [ending, type] = Module.UTF8ToString(Module._hd_animation_format(number)).split(' ');
+  return { ending, type };
+}
 
 // What the viewer chose last in this visit (nothing is kept beyond it).
 let chosen = { part: 0, format: 0, scale: 1, pace: 'described', hold: 2, once: false };
@@ -186,7 +185,7 @@ export async function saveAnimation(choices) {
   working = worker;
   shownPercent = -1;
   showProgress(0);
-  const format = formats[asked.format ?? 0];
+  const format = formatOf(asked.format ?? 0);
   const answer = await new Promise((done) => {
     worker.onmessage = ({ data }) => {
       if ('progress' in data) {
