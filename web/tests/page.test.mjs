@@ -516,6 +516,9 @@ describe('the extras', () => {
     assert.notEqual(await pointer(), 'none');
     await page.keyboard.press('f');
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    // The browser tells of the change a frame after fullscreenElement is set;
+    // the pointer hides then, without waiting for it to rest.
+    await page.waitForFunction(() => document.body.classList.contains('resting'), { timeout: 1000 });
     assert.equal(await pointer(), 'none', 'resting since full screen began');
     await page.mouse.move(300, 200);
     await page.mouse.move(310, 205);
