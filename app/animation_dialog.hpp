@@ -5,6 +5,7 @@
 
 #include "core/animation_part.hpp"
 #include "core/session.hpp"
+#include "recorder/animation_recorder.hpp"
 
 class QButtonGroup;
 class QCheckBox;
@@ -28,7 +29,7 @@ class AnimationDialog final : public QDialog {
     AnimationPart part = AnimationPart::Timeline;
     int scale = 1;
     bool penPace = false;  // the pen's pace now, not the described one
-    double holdSeconds = 2.0;
+    double holdSeconds = static_cast<double>(AnimationRecorder::kDefaultHoldMs) / 1000.0;
     bool once = false;
   };
 

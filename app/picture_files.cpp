@@ -104,28 +104,14 @@ std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
   QFileDialog dialog(&parent, qstr(title), QDir(folder).filePath(name), filters.join(";;"));
   dialog.selectNameFilter(types[selected].filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  // A name typed without an ending gets the type's own; another type
-  // chosen gives the name its ending.
+  // A name typed without an ending gets the type's own. (Another type
+  // chosen changes the ending of a name shown: the dialog does that itself.)
   dialog.setDefaultSuffix(qstr(ending));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog, &types](const QString& filter) {
                      for (const FileType& type : types) {
-                       if (type.filter != filter) {
-                         continue;
-                       }
-                       dialog.setDefaultSuffix(qstr(type.ending));
-                       auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                       if (edit == nullptr) {
-                         return;
-                       }
-                       QString typed = edit->text();
-                       for (const FileType& other : types) {
-                         const QString dotted = QLatin1Char('.') + qstr(other.ending);
-                         if (typed.endsWith(dotted, Qt::CaseInsensitive)) {
-                           typed.chop(dotted.size());
-                           edit->setText(typed + QLatin1Char('.') + qstr(type.ending));
-                           return;
-                         }
+                       if (type.filter == filter) {
+                         dialog.setDefaultSuffix(qstr(type.ending));
                        }
                      }
                    });

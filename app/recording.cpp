@@ -14,9 +14,7 @@
 
 namespace handdraw {
 
-namespace {
-
-std::unique_ptr<AnimationEncoder> encoderFor(AnimationFormat format, const Words& words) {
+std::unique_ptr<AnimationEncoder> animationEncoderFor(AnimationFormat format, const Words& words) {
   switch (format) {
     case AnimationFormat::Gif:
       return std::make_unique<GifEncoder>(words);
@@ -27,8 +25,6 @@ std::unique_ptr<AnimationEncoder> encoderFor(AnimationFormat format, const Words
   }
   return std::make_unique<WebPEncoder>(words);
 }
-
-}  // namespace
 
 QImage pictureWithoutDrawings(double ratio) {
   return StillPicture(ratio).ground().convertToFormat(QImage::Format_ARGB32);
@@ -58,7 +54,7 @@ std::string recordAnimationOver(const QImage& ground, int scale,
       .height = ground.height(),
       .ratio = static_cast<double>(scale)};
   const std::unique_ptr<AnimationEncoder> encoder =
-      encoderFor(animationFormatFor(file).value_or(AnimationFormat::WebP), words);
+      animationEncoderFor(animationFormatFor(file).value_or(AnimationFormat::WebP), words);
   std::string bytes;
   if (std::string problem =
           AnimationRecorder::record(choices, still, *encoder, bytes, words, progress);

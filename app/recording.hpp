@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QImage>
+#include <memory>
 #include <string>
 
+#include "core/animation_format.hpp"
 #include "core/words.hpp"
 #include "recorder/animation_recorder.hpp"
 
 namespace handdraw {
+
+// The encoder of an animation format.
+std::unique_ptr<AnimationEncoder> animationEncoderFor(AnimationFormat format, const Words& words);
 
 // The still picture (see StillPicture), as opaque ARGB32, at a device pixel
 // ratio: what a recording's frames are drawn over.

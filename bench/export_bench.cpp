@@ -10,31 +10,18 @@
 #include <QApplication>
 #include <QImage>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "app/recording.hpp"
+#include "core/animation_format.hpp"
 #include "recorder/animation_recorder.hpp"
-#include "recorder/gif_encoder.hpp"
-#include "recorder/mp4_encoder.hpp"
-#include "recorder/webp_encoder.hpp"
 
 namespace handdraw {
 namespace {
 
-std::unique_ptr<AnimationEncoder> encoder(int format, const Words& words) {
-  if (format == 1) {
-    return std::make_unique<GifEncoder>(words);
-  }
-  if (format == 2) {
-    return std::make_unique<Mp4Encoder>(words);
-  }
-  return std::make_unique<WebPEncoder>(words);
-}
-
 void BM_Export(benchmark::State& state) {
   const auto figure = static_cast<FigureId>(state.range(0));
-  const auto format = static_cast<int>(state.range(1));
+  const auto format = static_cast<AnimationFormat>(state.range(1));
   const QImage ground = pictureWithoutDrawings(1.0);
   const AnimationRecorder::Ground still{reinterpret_cast<const std::uint32_t*>(ground.constBits()),
                                         ground.width(), ground.height(), 1.0};
@@ -44,7 +31,7 @@ void BM_Export(benchmark::State& state) {
   std::string bytes;
   for (auto _ : state) {
     static_cast<void>(_);
-    const auto encoding = encoder(format, words);
+    const auto encoding = animationEncoderFor(format, words);
     const std::string problem = AnimationRecorder::record(choices, still, *encoding, bytes, words);
     if (!problem.empty()) {
       state.SkipWithError(problem.c_str());
@@ -52,9 +39,7 @@ void BM_Export(benchmark::State& state) {
     }
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
-  state.SetLabel(std::string(figureName(figure)) + (format == 0   ? " webp"
-                                                    : format == 1 ? " gif"
-                                                                  : " mp4"));
+  state.SetLabel(std::string(figureName(figure)) + " " + std::string(animationEnding(format)));
 }
 BENCHMARK(BM_Export)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})

@@ -12,7 +12,8 @@
 namespace handdraw {
 
 AnimationPartFigures animationPart(const Session& session, AnimationPart part) {
-  const std::vector<Record::Chapter>& chapters = session.transport().record().chapters();
+  const Record& record = session.transport().record();
+  const std::vector<Record::Chapter>& chapters = record.chapters();
   const std::int64_t shown = session.transport().shown();
   AnimationPartFigures out;
   if (part == AnimationPart::Timeline) {
@@ -21,17 +22,14 @@ AnimationPartFigures animationPart(const Session& session, AnimationPart part) {
     }
     return out;
   }
-  // The figure shown: the last one begun by the moment shown (at a
-  // figure's very end, that figure, not the next).
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < chapters.size(); ++i) {
-    if (chapters[i].start < shown || (i == 0 && chapters[i].start <= shown)) {
-      at = i;
-    }
-  }
   if (chapters.empty()) {
     return out;
   }
+  // The figure shown: the last one begun before the moment shown (at a
+  // figure's very end, that figure, not the next); at the start, the first.
+  const Record::Chapter* shownChapter = record.chapterAt(shown - 1);
+  const std::size_t at =
+      shownChapter == nullptr ? 0 : static_cast<std::size_t>(shownChapter - chapters.data());
   if (part == AnimationPart::FigureShown) {
     out.figures.push_back(chapters[at].figure);
     return out;

@@ -29,6 +29,8 @@ class AnimationEncoder {
   };
 
   AnimationEncoder() = default;
+  // An encoder holds its library's state: neither it nor the formats' own
+  // encoders are copied or moved.
   AnimationEncoder(const AnimationEncoder&) = delete;
   AnimationEncoder& operator=(const AnimationEncoder&) = delete;
   AnimationEncoder(AnimationEncoder&&) = delete;

@@ -22,10 +22,6 @@ namespace handdraw {
 class GifEncoder final : public AnimationEncoder {
  public:
   explicit GifEncoder(const Words& words);
-  GifEncoder(const GifEncoder&) = delete;
-  GifEncoder& operator=(const GifEncoder&) = delete;
-  GifEncoder(GifEncoder&&) = delete;
-  GifEncoder& operator=(GifEncoder&&) = delete;
   ~GifEncoder() override;
 
   std::string begin(std::int32_t width, std::int32_t height, bool once) override;

@@ -92,13 +92,7 @@ std::string Mp4Encoder::begin(std::int32_t width, std::int32_t height, bool /*on
   return {};
 }
 
-std::string Mp4Encoder::add(const Frame& frame) {
-  if (havePending_) {
-    if (std::string problem = encodePending(); !problem.empty()) {
-      return problem;
-    }
-    muxer_->lengthenLast(static_cast<std::uint32_t>(frame.start - pendingStart_));
-  }
+void Mp4Encoder::fillPlanes(const Frame& frame) {
   // The source rows are sourceWidth_ wide: an odd width's last column is
   // left out.
   const std::size_t w = static_cast<std::size_t>(width_);
@@ -128,12 +122,10 @@ std::string Mp4Encoder::add(const Frame& frame) {
       v[(y / 2) * (w / 2) + x / 2] = redDifference(r, g, b);
     }
   }
-  havePending_ = true;
-  pendingStart_ = frame.start;
-  return {};
 }
 
-std::string Mp4Encoder::encodePending() {
+std::string Mp4Encoder::add(const Frame& frame) {
+  fillPlanes(frame);
   SSourcePicture picture{};
   picture.iColorFormat = videoFormatI420;
   picture.iPicWidth = width_;
@@ -151,7 +143,7 @@ std::string Mp4Encoder::encodePending() {
   }
   ++pictures_;
   if (info.eFrameType == videoFrameTypeSkip) {
-    return {};  // nothing stored: the picture before lasts longer
+    return {};  // nothing stored: the sample before lasts longer
   }
   std::string nals;
   for (int l = 0; l < info.iLayerNum; ++l) {
@@ -162,19 +154,12 @@ std::string Mp4Encoder::encodePending() {
     }
     nals.append(reinterpret_cast<const char*>(layer.pBsBuf), static_cast<std::size_t>(size));
   }
-  muxer_->addSample(nals, 0);
+  muxer_->addSample(nals, static_cast<std::uint32_t>(frame.start));
   return {};
 }
 
 std::string Mp4Encoder::finish(std::int64_t end, std::string& bytes) {
-  if (havePending_) {
-    if (std::string problem = encodePending(); !problem.empty()) {
-      return problem;
-    }
-    muxer_->lengthenLast(static_cast<std::uint32_t>(end - pendingStart_));
-    havePending_ = false;
-  }
-  bytes = muxer_->file();
+  bytes = muxer_->file(static_cast<std::uint32_t>(end));
   return bytes.empty() ? words_("H.264 编码器没有给出画面") : std::string();
 }
 

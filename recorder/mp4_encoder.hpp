@@ -20,10 +20,6 @@ namespace handdraw {
 class Mp4Encoder final : public AnimationEncoder {
  public:
   explicit Mp4Encoder(const Words& words);
-  Mp4Encoder(const Mp4Encoder&) = delete;
-  Mp4Encoder& operator=(const Mp4Encoder&) = delete;
-  Mp4Encoder(Mp4Encoder&&) = delete;
-  Mp4Encoder& operator=(Mp4Encoder&&) = delete;
   ~Mp4Encoder() override;
 
   std::string begin(std::int32_t width, std::int32_t height, bool once) override;
@@ -34,7 +30,8 @@ class Mp4Encoder final : public AnimationEncoder {
   static constexpr int kQuantiser = 18;
 
  private:
-  std::string encodePending();
+  // The frame as the encoder takes it: BT.601 studio range, 4:2:0.
+  void fillPlanes(const Frame& frame);
 
   const Words& words_;
   std::size_t sourceWidth_ = 0;
@@ -43,8 +40,6 @@ class Mp4Encoder final : public AnimationEncoder {
   ISVCEncoder* encoder_ = nullptr;
   std::unique_ptr<Mp4Muxer> muxer_;
   std::vector<std::uint8_t> planes_;  // Y, then U, then V: 4:2:0
-  bool havePending_ = false;
-  std::int64_t pendingStart_ = 0;
   std::int64_t pictures_ = 0;
 };
 

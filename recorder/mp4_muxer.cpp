@@ -55,7 +55,7 @@ void unityMatrix(std::string& to) {
 
 }  // namespace
 
-void Mp4Muxer::addSample(std::string_view annexB, std::uint32_t duration) {
+void Mp4Muxer::addSample(std::string_view annexB, std::uint32_t start) {
   std::string sample;
   bool key = false;
   // NAL units, each after a start code of three or four bytes.
@@ -90,21 +90,16 @@ void Mp4Muxer::addSample(std::string_view annexB, std::uint32_t duration) {
   }
   data_ += sample;
   sizes_.push_back(static_cast<std::uint32_t>(sample.size()));
-  durations_.push_back(duration);
+  starts_.push_back(start);
   if (key) {
     keys_.push_back(static_cast<std::uint32_t>(sizes_.size()));
   }
 }
 
-void Mp4Muxer::lengthenLast(std::uint32_t duration) {
-  if (!durations_.empty()) {
-    durations_.back() += duration;
-  }
-}
-
-std::string Mp4Muxer::movie(std::uint32_t firstSampleAt) const {
+std::string Mp4Muxer::movie(const std::vector<std::uint32_t>& durations,
+                            std::uint32_t firstSampleAt) const {
   const std::uint64_t length =
-      std::accumulate(durations_.begin(), durations_.end(), std::uint64_t{0});
+      std::accumulate(durations.begin(), durations.end(), std::uint64_t{0});
   const auto inMs = static_cast<std::uint32_t>((length * 1000 + timescale_ / 2) / timescale_);
   const auto w = static_cast<std::uint32_t>(width_);
   const auto h = static_cast<std::uint32_t>(height_);
@@ -190,7 +185,7 @@ std::string Mp4Muxer::movie(std::uint32_t firstSampleAt) const {
   // Durations as runs.
   std::string stts;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
-  for (const std::uint32_t d : durations_) {
+  for (const std::uint32_t d : durations) {
     if (!runs.empty() && runs.back().second == d) {
       ++runs.back().first;
     } else {
@@ -238,9 +233,14 @@ std::string Mp4Muxer::movie(std::uint32_t firstSampleAt) const {
   return boxes("moov", {fullBox("mvhd", 0, mvhd), trak});
 }
 
-std::string Mp4Muxer::file() const {
+std::string Mp4Muxer::file(std::uint32_t end) const {
   if (sizes_.empty() || sps_.size() < 4 || pps_.empty()) {
     return {};
+  }
+  // Each sample lasts until the next one starts; the last until the end.
+  std::vector<std::uint32_t> durations;
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    durations.push_back((i + 1 < starts_.size() ? starts_[i + 1] : end) - starts_[i]);
   }
   std::string ftyp;
   ftyp += "isom";
@@ -248,8 +248,9 @@ std::string Mp4Muxer::file() const {
   ftyp += "isomiso2avc1mp41";
   const std::string head = box("ftyp", ftyp);
   // The index's size does not depend on where the samples start.
-  const std::size_t indexSize = movie(0).size();
-  std::string out = head + movie(static_cast<std::uint32_t>(head.size() + indexSize + 8));
+  const std::size_t indexSize = movie(durations, 0).size();
+  std::string out =
+      head + movie(durations, static_cast<std::uint32_t>(head.size() + indexSize + 8));
   u32(out, static_cast<std::uint32_t>(8 + data_.size()));
   out += "mdat";
   out += data_;

@@ -19,16 +19,16 @@ class Mp4Muxer {
   Mp4Muxer(std::int32_t width, std::int32_t height, std::uint32_t timescale)
       : width_(width), height_(height), timescale_(timescale) {}
 
-  // One picture's NAL units, shown for `duration` in the timescale's units.
-  void addSample(std::string_view annexB, std::uint32_t duration);
-  // Lengthens the last sample (a picture the encoder did not store).
-  void lengthenLast(std::uint32_t duration);
-  [[nodiscard]] std::size_t samples() const { return sizes_.size(); }
-  // The file; empty until a sample and the parameter sets were given.
-  [[nodiscard]] std::string file() const;
+  // One picture's NAL units, shown from `start` (in the timescale's units,
+  // later than the sample before) until the next sample's start.
+  void addSample(std::string_view annexB, std::uint32_t start);
+  // The file, its last sample shown until `end`; empty until a sample and
+  // the parameter sets were given.
+  [[nodiscard]] std::string file(std::uint32_t end) const;
 
  private:
-  [[nodiscard]] std::string movie(std::uint32_t firstSampleAt) const;
+  [[nodiscard]] std::string movie(const std::vector<std::uint32_t>& durations,
+                                  std::uint32_t firstSampleAt) const;
 
   std::int32_t width_;
   std::int32_t height_;
@@ -37,7 +37,7 @@ class Mp4Muxer {
   std::string pps_;
   std::string data_;
   std::vector<std::uint32_t> sizes_;
-  std::vector<std::uint32_t> durations_;
+  std::vector<std::uint32_t> starts_;
   std::vector<std::uint32_t> keys_;  // 1-based sample numbers
 };
 

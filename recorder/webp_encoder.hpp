@@ -17,10 +17,6 @@ namespace handdraw {
 class WebPEncoder final : public AnimationEncoder {
  public:
   explicit WebPEncoder(const Words& words);
-  WebPEncoder(const WebPEncoder&) = delete;
-  WebPEncoder& operator=(const WebPEncoder&) = delete;
-  WebPEncoder(WebPEncoder&&) = delete;
-  WebPEncoder& operator=(WebPEncoder&&) = delete;
   ~WebPEncoder() override;
 
   std::string begin(std::int32_t width, std::int32_t height, bool once) override;

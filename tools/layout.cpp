@@ -31,6 +31,7 @@
 #include "core/window_description.hpp"
 #include "core/words.hpp"
 #include "figures/figures.hpp"
+#include "recorder/animation_recorder.hpp"
 
 namespace handdraw {
 namespace {
@@ -55,7 +56,17 @@ std::string layoutJson() {
       ",\"height\":" + std::to_string(reachAt(1.0).height) +
       "},\"opsPerSecond\":" + std::to_string(PenPace::kOpsPerSecond) +
       ",\"startingPace\":{\"min\":" + std::to_string(Session::kMinStartingPace) +
-      ",\"max\":" + std::to_string(Session::kMaxStartingPace) + "},\"states\":{";
+      ",\"max\":" + std::to_string(Session::kMaxStartingPace) + "}";
+  // What an animation is saved at: its sizes, one a scale from 1, and how
+  // long the finished picture holds, by default and at most.
+  json += ",\"recording\":{\"sizes\":[";
+  for (int scale = 1; scale <= AnimationRecorder::kMaxScale; ++scale) {
+    const LayerSize size = reachAt(scale);
+    json += (scale == 1 ? "{\"width\":" : ",{\"width\":") + std::to_string(size.width) +
+            ",\"height\":" + std::to_string(size.height) + "}";
+  }
+  json += "],\"holdMs\":" + std::to_string(AnimationRecorder::kDefaultHoldMs) +
+          ",\"maxHoldMs\":" + std::to_string(AnimationRecorder::kMaxHoldMs) + "},\"states\":{";
   for (const Session::State state :
        {Session::State::Idle, Session::State::Busy, Session::State::Paused, Session::State::Ended,
         Session::State::EndedByError}) {

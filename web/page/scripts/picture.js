@@ -82,24 +82,33 @@ function formatOf(number) {
   return { ending, type };
 }
 
+// The choices as a first save offers them: the whole timeline, WebP, the
+// described size and pace, the program's hold, looping.
+function firstChoices() {
+  return { part: 0, format: 0, scale: 1, pace: 'described', hold: page.layout.recording.holdMs / 1000, once: false };
+}
+
 // What the viewer chose last in this visit (nothing is kept beyond it).
-let chosen = { part: 0, format: 0, scale: 1, pace: 'described', hold: 2, once: false };
+let chosen = null;
 
 // The save dialog: what to save, in which format, how large, at which pace,
 // how long the finished picture holds, and whether it plays once. Answers
 // the choices, or nothing when cancelled.
 function askAnimation() {
+  chosen ??= firstChoices();
+  const { sizes, maxHoldMs } = page.layout.recording;
   const dialog = document.getElementById('animation');
   const form = dialog.querySelector('form');
   const says = document.getElementById('animation-says');
   form.elements.part.value = String(chosen.part);
   form.elements.format.value = String(chosen.format);
   form.elements.hold.value = String(chosen.hold);
+  form.elements.hold.max = String(maxHoldMs / 1000);
   form.elements.once.checked = chosen.once;
-  const sizes = form.elements.scale;
-  sizes.replaceChildren(...[1, 2, 3].map((scale) => new Option(
-    say('%1 倍（%2 x %3）', scale, 800 * scale, 550 * scale), String(scale))));
-  sizes.value = String(chosen.scale);
+  const scale = form.elements.scale;
+  scale.replaceChildren(...sizes.map(({ width, height }, i) => new Option(
+    say('%1 倍（%2 x %3）', i + 1, width, height), String(i + 1))));
+  scale.value = String(chosen.scale);
   // The pen's pace now, where it is not the described one.
   const pace = form.elements.pace;
   const now = Module._hd_recording_pace();
@@ -123,9 +132,9 @@ function askAnimation() {
       chosen = {
         part: Number(form.elements.part.value),
         format: Number(form.elements.format.value),
-        scale: Number(sizes.value),
+        scale: Number(scale.value),
         pace: pace.value,
-        hold: Math.min(60, Math.max(0, Number(form.elements.hold.value) || 0)),
+        hold: Math.min(maxHoldMs / 1000, Math.max(0, Number(form.elements.hold.value) || 0)),
         once: form.elements.once.checked,
       };
       done(chosen);
@@ -166,18 +175,19 @@ function showProgress(fraction) {
 
 // The part of the timeline the viewer chose, recorded in a worker as the
 // desktop's --record records it, and handed to the browser as a download.
-// `choices` as the dialog gives them; without, the dialog asks.
+// `choices` as the dialog gives them (any left out as a first save offers
+// them); without, the dialog asks.
 export async function saveAnimation(choices) {
   if (Module._hd_figures_shown_count() === 0) {
     notice(say('时间轴是空的：先画一个图形'), true);
     return;
   }
-  const asked = choices ?? await askAnimation();
+  const asked = choices ? { ...firstChoices(), ...choices } : await askAnimation();
   if (!asked) {
     return;
   }
   // The moment it starts at, how many figures, and the figures.
-  const at = Module._hd_animation_part(asked.part ?? 0) / 8;
+  const at = Module._hd_animation_part(asked.part) / 8;
   const [from, count] = Module.HEAPF64.subarray(at, at + 2);
   const figures = Array.from(Module.HEAPF64.subarray(at + 2, at + 2 + count));
   working?.terminate();
@@ -185,7 +195,7 @@ export async function saveAnimation(choices) {
   working = worker;
   shownPercent = -1;
   showProgress(0);
-  const format = formatOf(asked.format ?? 0);
+  const format = formatOf(asked.format);
   const answer = await new Promise((done) => {
     worker.onmessage = ({ data }) => {
       if ('progress' in data) {
@@ -203,10 +213,10 @@ export async function saveAnimation(choices) {
     worker.postMessage({
       format: format.ending,
       figures,
-      scale: asked.scale ?? 1,
-      pace: asked.pace === 'described' || asked.pace === undefined ? 0 : Number(asked.pace),
-      holdMs: Math.round((asked.hold ?? 2) * 1000),
-      once: Boolean(asked.once),
+      scale: asked.scale,
+      pace: asked.pace === 'described' ? 0 : Number(asked.pace),
+      holdMs: Math.round(asked.hold * 1000),
+      once: asked.once,
       from,
       english: page.english,
     });
@@ -227,7 +237,7 @@ export async function saveAnimation(choices) {
     notice(say('动画没有保存：%1', why), true);
     return;
   }
-  const name = pictureName(asked.format ?? 0);
+  const name = pictureName(asked.format);
   download(new Blob([answer.bytes], { type: format.type }), name);
   notice(say('动画已交给浏览器下载：%1', name));
 }
