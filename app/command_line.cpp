@@ -101,10 +101,13 @@ class Reader {
     } else if (arg == "--record") {
       readRecording();
     } else if (arg == "--fullscreen") {
+      once("--fullscreen");
       line_.fullScreen = true;
     } else if (arg == "--loop") {
+      once("--loop");
       line_.loop = true;
     } else if (arg == "--picture-only") {
+      once("--picture-only");
       line_.pictureOnly = true;
     } else if (arg == "--root" || arg == "-root" || arg == "--window-id" || arg == "-window-id" ||
                arg.starts_with("--window-id=")) {
@@ -117,11 +120,22 @@ class Reader {
       readHold(arg);
     } else if (arg == "--once") {
       recordingOption_ = "--once";
+      once("--once");
       line_.once = true;
     } else if (arg.size() < 2 || arg[0] != '-') {
       refuse(words_("意外的参数“%1”", {arg}));
     } else {
       readToolkitOption(arg);
+    }
+  }
+
+  // Each of the program's options says one thing once: a second --scale or
+  // --hold is a slip (which one was meant?), not a silent "the last wins".
+  void once(std::string_view option) {
+    if (std::find(given_.begin(), given_.end(), option) != given_.end()) {
+      refuse(words_("选项“%1”给了两次", {option}));
+    } else {
+      given_.push_back(option);
     }
   }
 
@@ -141,6 +155,7 @@ class Reader {
   // --scale N: 1, 2 or 3
   void readScale(std::string_view arg) {
     recordingOption_ = "--scale";
+    once("--scale");
     const auto value = valueOf(arg, "--scale");
     if (!value) {
       return;
@@ -155,14 +170,18 @@ class Reader {
   // --hold SECONDS: 0 to 60, in whole seconds or with up to three decimals
   void readHold(std::string_view arg) {
     recordingOption_ = "--hold";
+    once("--hold");
     const auto value = valueOf(arg, "--hold");
     if (!value) {
       return;
     }
-    const std::size_t dot = value->find('.');
-    const std::string_view whole = value->substr(0, dot);
+    // -0 (and -0.0) is zero, as strtod and every GNU program read it; any
+    // other minus is out of range.
+    const std::string_view number = value->starts_with('-') ? value->substr(1) : *value;
+    const std::size_t dot = number.find('.');
+    const std::string_view whole = number.substr(0, dot);
     const std::string_view part =
-        dot == std::string_view::npos ? std::string_view() : value->substr(dot + 1);
+        dot == std::string_view::npos ? std::string_view() : number.substr(dot + 1);
     std::int64_t seconds = 0;
     std::int64_t thousandths = 0;
     const bool digits =
@@ -177,7 +196,8 @@ class Reader {
       }
     }
     const std::int64_t ms = seconds * 1000 + thousandths;
-    if (!digits || ms > AnimationRecorder::kMaxHoldMs) {
+    const bool negative = value->starts_with('-') && ms != 0;
+    if (!digits || negative || ms > AnimationRecorder::kMaxHoldMs) {
       refuse(words_("--hold 要 0 到 %1 秒，不是“%2”",
                     {std::to_string(AnimationRecorder::kMaxHoldMs / 1000), *value}));
       return;
@@ -250,6 +270,7 @@ class Reader {
 
   // --pace OPS or --pace=OPS
   void readPace(std::string_view arg) {
+    once("--pace");
     std::string_view value = arg.substr(std::min(arg.size(), std::string_view("--pace=").size()));
     if (arg == "--pace") {
       if (next_ >= argc_) {
@@ -342,6 +363,7 @@ class Reader {
   bool saver_ = false;
   bool platform_ = false;                  // the toolkit's -platform was given
   const char* recordingOption_ = nullptr;  // --scale, --hold or --once, if given
+  std::vector<std::string_view> given_;    // the options given so far
 };
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace handdraw {
 // What the command line asks for. It is read whole before the toolkit
 // starts, so that --help, --version and a usage error need no display.
 struct CommandLine {
-  // UsageError is a misspelt command line (status 2, with the usage);
+  // UsageError is a misspelt command line (status 2, one line and where
+  // to read more);
   // Refused a recording the program cannot make (a file ending it knows no
   // format for: status 2, one line); CannotWrite a recording's file that
   // cannot be written (status 1, one line).
@@ -60,7 +61,7 @@ struct CommandLine {
 // together, is a usage error.
 CommandLine readCommandLine(int argc, const char* const* argv, const Words& words);
 
-// What --help prints, and what a usage error prints after its problem.
+// What --help prints.
 std::string usage(const Words& words);
 
 // The reader's preferred languages as the environment gives them

@@ -82,8 +82,10 @@ int main(int argc, char** argv) {
   const handdraw::CommandLine line = handdraw::readCommandLine(argc, argv, words);
   switch (line.action) {
     case handdraw::CommandLine::Action::UsageError:
-      std::fprintf(stderr, "handdraw: %s\n%s", line.problem.c_str(),
-                   handdraw::usage(words).c_str());
+      // As GNU programs answer a slip: what is wrong, and where to read
+      // more, not the whole usage over the line that matters.
+      std::fprintf(stderr, "handdraw: %s\n%s\n", line.problem.c_str(),
+                   words("请用“handdraw --help”查看更多信息。").c_str());
       return 2;
     case handdraw::CommandLine::Action::Refused:
       std::fprintf(stderr, "handdraw: %s\n", line.problem.c_str());

@@ -655,6 +655,14 @@ The Qt toolkit's own options are understood in the forms it takes them
         <translation>option '--record' needs a figure and a file</translation>
     </message>
     <message>
+        <source>选项“%1”给了两次</source>
+        <translation>option '%1' given twice</translation>
+    </message>
+    <message>
+        <source>请用“handdraw --help”查看更多信息。</source>
+        <translation>Try 'handdraw --help' for more information.</translation>
+    </message>
+    <message>
         <source>选项“--record”给了两次：一次只录一个</source>
         <translation>option '--record' given twice: one recording at a time</translation>
     </message>

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The command line, case by case: what each call prints, on which stream, and
 # its exit status. --help, --version and every usage error need no display:
-# a usage error names the argument, prints the usage on standard error and
-# exits with status 2 before anything looks for a display. A file that cannot
+# a usage error names the argument in one line on standard error, then where
+# to read more, and exits with status 2 before anything looks for a display. A file that cannot
 # be written, or a platform there is not, is said in one line without the
 # usage, with status 1. The toolkit's own options keep working in the forms
 # the toolkit takes; other forms, which it would pass over, are refused.
@@ -16,6 +16,7 @@ export LANGUAGE
 unset LC_ALL LC_MESSAGES
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 failures=0
 passes=0
 
@@ -46,7 +47,11 @@ check() {
     if ! grep -qE -- "$want_err" "$work/err" || [ "$(grep -vc '^QStandardPaths' "$work/err")" -ne 1 ]; then
       problem="$problem; standard error: $(head -c 300 "$work/err")"
     fi
-  elif [ -n "$want_err" ] && ! { grep -qE -- "$want_err" "$work/err" && grep -q '^usage: handdraw' "$work/err"; }; then
+  elif [ -n "$want_err" ] && ! { grep -qE -- "$want_err" "$work/err" &&
+    [ "$(sed -n 2p "$work/err")" = "Try 'handdraw --help' for more information." ] &&
+    [ "$(wc -l <"$work/err")" -eq 2 ]; }; then
+    # A slip: the problem in one line, then where to read more, as GNU
+    # programs say it; not the whole usage.
     problem="$problem; standard error: $(head -c 300 "$work/err")"
   fi
   if [ -n "$problem" ]; then
@@ -103,6 +108,28 @@ check "hold too long"        2 ''  "--hold takes 0 to 60 seconds, not '61'" none
 check "hold a word"          2 ''  "--hold takes 0 to 60 seconds, not 'long'" none --record sketch "$work/a.gif" --hold long
 check "hold negative"        2 ''  "--hold takes 0 to 60 seconds, not '-1'" none --hold=-1 --record sketch "$work/a.gif"
 check "hold, a dot alone"    2 ''  "--hold takes 0 to 60 seconds, not '2.'" none --hold 2. --record sketch "$work/a.gif"
+# Each option says one thing once: a second one is refused, not "the last
+# wins".
+check "scale twice"          2 ''  "option '--scale' given twice"           none --scale 2 --scale 3 --record sketch "$work/a.gif"
+check "hold twice"           2 ''  "option '--hold' given twice"            none --record sketch "$work/a.gif" --hold 1 --hold=2
+check "pace twice"           2 ''  "option '--pace' given twice"            none --pace 100 --pace=100
+check "once twice"           2 ''  "option '--once' given twice"            none --once --record sketch "$work/a.gif" --once
+check "loop twice"           2 ''  "option '--loop' given twice"            none --loop --loop
+check "full screen twice"    2 ''  "option '--fullscreen' given twice"      none --fullscreen --fullscreen
+check "picture only twice"   2 ''  "option '--picture-only' given twice"    none --root --picture-only --picture-only
+check "hold negative, decimals" 2 '' "--hold takes 0 to 60 seconds, not '-0.5'" none --hold -0.5 --record sketch "$work/a.gif"
+check "hold, a minus alone"  2 ''  "--hold takes 0 to 60 seconds, not '-'"  none --hold=- --record sketch "$work/a.gif"
+# -0 is zero, as strtod reads it: the finished picture for one frame.
+for zero in -0 -0.000; do
+  rm -f "$work/zero.gif"
+  if env -u DISPLAY "$exe" --pace 10000000 --hold "$zero" --record sketch "$work/zero.gif" 2>"$work/err" &&
+    [ "$(head -c 3 "$work/zero.gif")" = GIF ]; then
+    passes=$((passes + 1))
+  else
+    echo "FAIL: --hold $zero is refused: $(cat "$work/err")"
+    failures=$((failures + 1))
+  fi
+done
 check "hold, no record"      2 ''  "--hold goes only with --record"        none --hold 2
 check "once, no record"      2 ''  "--once goes only with --record"        x11 --once
 check "scale, no record"     2 ''  "--scale goes only with --record"       none --scale 2 --loop
