@@ -3,11 +3,13 @@
 # fetch-source.sh, given a folder that holds someone else's files, refuses it
 # in one line before it fetches or removes anything, and needs no network to
 # say so. A folder it made earlier and already fetched into is left as it is.
+# A signal ends it at once, with nothing left behind.
 # usage: build_scripts.sh SOURCE_DIR
 set -u
 fetch="$1/tools/fetch-source.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 failures=0
 passes=0
 fail() {
@@ -55,5 +57,42 @@ if version=$(dpkg-query -W -f='${Version}' libwebp-dev 2>/dev/null); then
     fail "a folder fetched already was fetched again: $(cat "$work/err")"
   fi
 fi
+# Told to stop (a terminal's Ctrl+C, a hang-up, kill), it stops at once with
+# the signal's status, says nothing more, and leaves neither its scratch
+# folder nor the step under way behind. The step is an apt-get that hangs.
+mkdir -p "$work/bin"
+cat >"$work/bin/apt-get" <<'HANG'
+#!/bin/sh
+echo $$ >"$HANGING/apt.pid"
+exec sleep 30
+HANG
+chmod +x "$work/bin/apt-get"
+for case in HUP:129 INT:130 TERM:143; do
+  set -- "${case%:*}" "${case#*:}"
+  rm -rf "$work/hang" "$work/scratch"
+  mkdir -p "$work/hang" "$work/scratch"
+  # A shell started in the background ignores INT unless told otherwise.
+  HANGING="$work/hang" TMPDIR="$work/scratch" PATH="$work/bin:$PATH" \
+    env --default-signal=INT sh "$fetch" giflib "$work/hang/into" >/dev/null 2>"$work/err" &
+  script=$!
+  tries=0
+  until [ -s "$work/hang/apt.pid" ] || [ "$tries" -ge 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  started=$(date +%s)
+  kill -s "$1" "$script"
+  wait "$script"
+  status=$?
+  took=$(($(date +%s) - started))
+  apt=$(cat "$work/hang/apt.pid" 2>/dev/null)
+  if [ "$status" -ne "$2" ] || [ "$took" -gt 5 ] || [ -s "$work/err" ] ||
+    [ -n "$(ls -A "$work/scratch")" ] || { [ -n "$apt" ] && kill -0 "$apt" 2>/dev/null; }; then
+    fail "SIG$1 during a download: status $status (expected $2) after ${took}s, scratch: $(ls -A "$work/scratch"), said: $(cat "$work/err")"
+  else
+    passes=$((passes + 1))
+  fi
+done
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

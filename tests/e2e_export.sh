@@ -9,6 +9,7 @@ exe=$1 raster=$2 ground=$3
 export LANGUAGE=en
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 failures=0
 passes=0
 fail() {

@@ -10,6 +10,7 @@ command -v Xvfb >/dev/null || { echo "Xvfb missing: skipped"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 kiosk="" xvfb_pid=""
 trap 'kill $kiosk $xvfb_pid 2>/dev/null' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 # shellcheck source=tools/xvfb.sh
 . "$(dirname "$0")/../tools/xvfb.sh"
 unit=$(dirname "$0")/../packaging/handdraw-kiosk.service

@@ -15,6 +15,7 @@ if ldd "$HANDDRAW" | grep -q libasan; then
 fi
 work=$(mktemp -d)
 trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 
 # shellcheck disable=SC2016 # $0 is for the inner shell
 start_app QT_QPA_PLATFORM=xcb -- sh -c 'ulimit -v 300000 && exec "$0"' "$HANDDRAW"

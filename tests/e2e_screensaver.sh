@@ -12,6 +12,7 @@ done
 fail() { echo "FAIL: $*" >&2; exit 1; }
 saver="" xvfb_pid=""
 trap 'kill $saver $xvfb_pid 2>/dev/null' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 # shellcheck source=tools/xvfb.sh
 . "$(dirname "$0")/../tools/xvfb.sh"
 start_xvfb 1280x800x24 || fail "no X server"

@@ -9,6 +9,7 @@ runtime=$(mktemp -d)
 chmod 700 "$runtime"
 weston_pid=""
 trap 'kill $weston_pid 2>/dev/null; wait $weston_pid 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 socket=handdraw-$$
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket" \
   --idle-time=0 --width=1280 --height=1024 >"$runtime/weston.log" 2>&1 &

@@ -13,6 +13,7 @@ HANDDRAW=$1 LAYOUT=$2
 require_display
 work=$(mktemp -d)
 trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 label1_drawn() {
   colours=$(convert "$work/shot.png" -crop 225x33+72+448 +repage -format %k info:)
   [ "$colours" -gt 2 ] || fail "Label1 is not drawn $1"

@@ -9,6 +9,7 @@ set -u
 tests=$1 dejavu_only=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 fail() { echo "FAIL: $1"; echo "0 passed, 1 failed"; exit 1; }
 
 if FONTCONFIG_FILE=$dejavu_only fc-list :lang=zh family | grep -q .; then

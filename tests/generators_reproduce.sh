@@ -10,6 +10,7 @@ make_icon=$2
 assets=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 mkdir "$work/a" "$work/b"
 for run in a b; do
   "$make_photo" "$work/$run/photo.jpg" >/dev/null

@@ -18,6 +18,7 @@ failures=0
 passes=0
 includes=$(mktemp)
 trap 'rm -f "$includes"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 problem() {
   echo "FAIL: $*"
   failures=$((failures + 1))

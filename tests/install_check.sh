@@ -8,6 +8,7 @@ build=$1
 version=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 cmake --install "$build" --prefix "$prefix" >/dev/null
 id=io.github.torvane.HandDraw
 for f in bin/handdraw share/applications/$id.desktop share/metainfo/$id.metainfo.xml \

@@ -4,6 +4,7 @@
 set -u
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY LANGUAGE=en QT_QPA_PLATFORM=xcb "$1" 2>"$out" >/dev/null || status=$?
 lines=$(wc -l < "$out")

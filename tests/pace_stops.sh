@@ -11,6 +11,7 @@ check=$1
 out=$(mktemp)
 pid=""
 trap 'kill -CONT $pid 2>/dev/null; kill $pid 2>/dev/null; rm -f "$out"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 failures=0
 passes=0
 

@@ -9,6 +9,7 @@ build=$1
 command -v lintian >/dev/null || { echo "lintian missing: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 (cd "$build" && cpack -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
 deb=$(ls "$work"/handdraw_*.deb)
 dpkg-deb -c "$deb" > "$work/contents"

@@ -12,6 +12,7 @@ require_display
 command -v strace >/dev/null || { echo "strace missing: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 
 start_app QT_QPA_PLATFORM=xcb -- strace -f -qq -e trace=open,openat,socket,connect \
   -o "$work/trace" "$HANDDRAW"

@@ -28,6 +28,7 @@ use_own_x_server() {
   work=$(mktemp -d)
   xvfb_pid=""
   trap 'kill $app $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
   start_xvfb "$1" || fail "no X server"
 }
 

@@ -60,8 +60,24 @@ version=$(dpkg-query -W -f='${Version}' "$dev" 2>/dev/null) || {
 [ "$(cat "$dir/src/.version" 2>/dev/null)" = "$version" ] && exit 0
 
 # apt's scratch: readable by its sandbox user, gone when the script ends.
+# A signal ends the script at once (the step under way with it), saying
+# nothing more; the scratch goes on the way out.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
+step=""
+trap '[ -z "$step" ] || kill "$step" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# Runs one long step in the background and waits for it: the shell runs a
+# trap only between commands, and a wait is interrupted where apt would not be.
+run_step() {
+  "$@" &
+  step=$!
+  status=0
+  wait "$step" || status=$?
+  step=""
+  return "$status"
+}
 chmod 755 "$work"
 mkdir -p "$work/parts" "$work/lists/partial" "$work/cache/archives/partial" "$work/download"
 : >"$work/sources.list"
@@ -94,13 +110,15 @@ if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
 else
   echo "APT::Sandbox::User \"$(id -un)\";" >>"$work/apt.conf"
 fi
-apt_get() { apt-get -q -c "$work/apt.conf" "$@"; }
+apt_get() { run_step apt-get -q -c "$work/apt.conf" "$@"; }
 
 if ! apt_get update --error-on=any >"$work/log" 2>&1; then
   say "cannot reach the package archive to fetch $package's source (is the network up?); run again once it is"
   exit 1
 fi
-if ! (cd "$work/download" && apt_get source --download-only "$package=$version") >>"$work/log" 2>&1; then
+# apt fetches into the folder it runs in.
+cd "$work/download"
+if ! apt_get source --download-only "$package=$version" >>"$work/log" 2>&1; then
   if grep -q "Can not find version" "$work/log"; then
     say "$package $version, the version installed here, is no longer in the archive; upgrade $dev (apt-get install $dev) and run again"
   elif grep -qi "unable to find a source package\|deb-src" "$work/log"; then
@@ -112,7 +130,7 @@ if ! (cd "$work/download" && apt_get source --download-only "$package=$version")
 fi
 # Debian's patches applied; the archive's signature was checked by apt.
 rm -rf "$dir/src.new"
-dpkg-source --no-check --no-copy -x "$work"/download/"$package"_*.dsc "$dir/src.new" >/dev/null
+run_step dpkg-source --no-check --no-copy -x "$work"/download/"$package"_*.dsc "$dir/src.new" >/dev/null
 echo "$version" >"$dir/src.new/.version"
 rm -rf "$dir/src"
 mv "$dir/src.new" "$dir/src"

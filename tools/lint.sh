@@ -20,6 +20,7 @@ fi
 build=$1
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp recorder/*.cpp shell/*.cpp saver/*.cpp app/*.cpp \
   tools/*.cpp bench/*.cpp tests/*.cpp |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
