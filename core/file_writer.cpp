@@ -174,25 +174,73 @@ std::string problemWithStandardOutput(const Words& words) {
   return {};
 }
 
-// The new file beside a path's target, where its new contents are written
-// first; or why the path must not be written.
-struct Beside {
+// How a path is written: through a new file beside its target that takes
+// the target's name once whole, or, where that would lose what the user
+// has, into the target itself; or why the path must not be written.
+struct Plan {
   Target target;
-  Scratch scratch;
+  Scratch scratch;  // for a write beside, else none (fd -1)
+  bool inPlace = false;
   std::string problem;
 };
 
-Beside makeBeside(const std::string& path, const Words& words) {
-  Beside beside{.target = resolve(path, words), .scratch = {}, .problem = {}};
-  if (!beside.target.problem.empty()) {
-    beside.problem = beside.target.problem;
-    return beside;
+Plan plan(const std::string& path, const Words& words) {
+  Plan plan{.target = resolve(path, words), .scratch = {}, .inPlace = false, .problem = {}};
+  if (!plan.target.problem.empty()) {
+    plan.problem = plan.target.problem;
+    return plan;
   }
-  beside.scratch = makeScratch(folderOf(beside.target.path));
-  if (beside.scratch.fd < 0) {
-    beside.problem = failure(path, reason(errno, words), words);
+  const std::optional<struct stat>& existing = plan.target.existing;
+  // A file with several names (hard links) would keep the old contents
+  // under every name but the one replaced.
+  if (existing && existing->st_nlink > 1) {
+    plan.inPlace = true;
+    return plan;
   }
-  return beside;
+  plan.scratch = makeScratch(folderOf(plan.target.path));
+  if (plan.scratch.fd >= 0) {
+    return plan;
+  }
+  // A file the user may write, in a folder they may not: a shell's > would
+  // write it, and so does the program.
+  if (existing && (errno == EACCES || errno == EPERM)) {
+    plan.inPlace = true;
+    return plan;
+  }
+  plan.problem = failure(path, reason(errno, words), words);
+  return plan;
+}
+
+// Writes `bytes` over the file at `target`, which stays the same file (its
+// names, owner and permissions kept). The room the new contents need is
+// taken before anything is overwritten, so a full disk leaves the old file
+// as it was; the bytes are whole in memory by now. Returns an errno, or 0.
+int writeInPlace(const Target& target, std::string_view bytes) {
+  const int fd = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno;
+  }
+  const auto size = static_cast<off_t>(bytes.size());
+  const off_t old = target.existing->st_size;
+  int error = size > old ? posix_fallocate(fd, old, size - old) : 0;
+  if (error == 0) {
+    for (off_t at = 0; at < size;) {
+      const ssize_t written =
+          pwrite(fd, bytes.data() + at, bytes.size() - static_cast<std::size_t>(at), at);
+      if (written < 0 && errno != EINTR) {
+        error = errno;
+        break;
+      }
+      at += written < 0 ? 0 : written;
+    }
+  }
+  if (error == 0 && (ftruncate(fd, size) != 0 || fsync(fd) != 0)) {
+    error = errno;
+  }
+  if (close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  return error;
 }
 
 }  // namespace
@@ -201,7 +249,7 @@ std::string FileWriter::problemWith(const std::string& path, const Words& words)
   if (path == kStandardOutput) {
     return problemWithStandardOutput(words);
   }
-  const Beside probe = makeBeside(path, words);
+  const Plan probe = plan(path, words);
   if (probe.scratch.fd >= 0) {
     close(probe.scratch.fd);
     unlink(probe.scratch.path.c_str());
@@ -217,12 +265,16 @@ std::string FileWriter::write(const std::string& path, std::string_view bytes, c
     return writeAll(STDOUT_FILENO, bytes) ? std::string()
                                           : failure(words("标准输出"), reason(errno, words), words);
   }
-  const Beside beside = makeBeside(path, words);
-  if (!beside.problem.empty()) {
-    return beside.problem;
+  const Plan how = plan(path, words);
+  if (!how.problem.empty()) {
+    return how.problem;
   }
-  const Target& target = beside.target;
-  const Scratch& scratch = beside.scratch;
+  const Target& target = how.target;
+  if (how.inPlace) {
+    const int error = writeInPlace(target, bytes);
+    return error == 0 ? std::string() : failure(path, reason(error, words), words);
+  }
+  const Scratch& scratch = how.scratch;
   int error = 0;
   if (!writeAll(scratch.fd, bytes) || fsync(scratch.fd) != 0) {
     error = errno;

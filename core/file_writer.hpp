@@ -28,6 +28,12 @@ namespace handdraw {
 //   any point (a full disk, say) leaves the old file as it was, and nothing
 //   beside it. A replaced file keeps its permissions; a new one gets those
 //   the user's umask gives new files.
+// - Where a new file would lose what the user has, the target is written in
+//   place once the new bytes are whole, as editors do when they must: a
+//   file with several names (hard links), which all keep naming it, and a
+//   writable file in a folder the user may not write in. The room is taken
+//   before the first byte is overwritten, so a full disk still leaves the
+//   old contents.
 //
 // Each function returns what went wrong, in one line that names the file
 // and the reason, in the program's words where users meet it here (a full

@@ -1258,8 +1258,9 @@ std::string asOrdinaryUser(const std::function<std::string()>& write) {
 }
 
 // Saving a picture and recording an animation write through one rule: a
-// regular file is replaced once the new one is whole, a link's target is
-// replaced and the link kept, any other kind of file is refused and left as
+// regular file is replaced once the new one is whole (written in place where
+// replacing it would lose a name, or where its folder may not be written),
+// a link's target is replaced and the link kept, any other kind of file is refused and left as
 // it was, a failure is said with the system's own reason and leaves
 // nothing behind, and a name is kept byte for byte.
 TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
@@ -1415,6 +1416,57 @@ TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
          EXPECT_EQ(found->head, "old ");  // as it was
          EXPECT_EQ(found->mode & 0777, 0444U);
          only(folder, {"old.gif"});
+       },
+       true},
+      {"a file with two names", "old.gif",
+       [&](const std::string& folder) {
+         return plant(folder + "/old.gif", 0640) &&
+                link((folder + "/old.gif").c_str(), (folder + "/other.gif").c_str()) == 0;
+       },
+       "",
+       [&](const std::string& folder, const Writer& w) {
+         // Still one file under both names, with the new contents.
+         struct stat one {};
+         struct stat other {};
+         ASSERT_EQ(stat((folder + "/old.gif").c_str(), &one), 0);
+         ASSERT_EQ(stat((folder + "/other.gif").c_str(), &other), 0);
+         EXPECT_EQ(one.st_ino, other.st_ino);
+         EXPECT_EQ(one.st_nlink, 2U);
+         EXPECT_EQ(one.st_mode & 0777, 0640U);
+         EXPECT_EQ(look(folder + "/other.gif")->head, w.head);
+         only(folder, {"old.gif", "other.gif"});
+       }},
+      {"a file with two names on a full file system", "full/old.gif",
+       [&](const std::string& folder) {
+         const std::string full = folder + "/full";
+         // Empty, so that any new contents need room the disk has not.
+         return mkdir(full.c_str(), 0755) == 0 &&
+                run("mount -t tmpfs -o size=16k tmpfs '" + full + "' 2>/dev/null") &&
+                run(": >'" + full + "/old.gif'") &&
+                link((full + "/old.gif").c_str(), (full + "/other.gif").c_str()) == 0 &&
+                (run("dd if=/dev/zero of='" + full + "/filler' bs=1k 2>/dev/null"), true);
+       },
+       "the disk is full",
+       [&](const std::string& folder, const Writer&) {
+         EXPECT_EQ(look(folder + "/full/old.gif")->head, "");  // as it was
+         EXPECT_EQ(look(folder + "/full/other.gif")->head, "");
+         only(folder + "/full", {"filler", "old.gif", "other.gif"});
+         run("umount '" + folder + "/full'");
+       }},
+      {"a writable file in a folder that cannot be written", "ro/old.gif",
+       [&](const std::string& folder) {
+         // The user's file, in a folder they may read but not write in.
+         const std::string ro = folder + "/ro";
+         return mkdir(ro.c_str(), 0755) == 0 && plant(ro + "/old.gif", 0644) &&
+                (!root || chown((ro + "/old.gif").c_str(), kNobody, kNobody) == 0) &&
+                chmod(folder.c_str(), 0755) == 0 && chmod(ro.c_str(), 0555) == 0;
+       },
+       "",
+       [&](const std::string& folder, const Writer& w) {
+         EXPECT_EQ(look(folder + "/ro/old.gif")->head, w.head);
+         EXPECT_EQ(look(folder + "/ro/old.gif")->mode & 0777, 0644U);
+         only(folder + "/ro", {"old.gif"});
+         chmod((folder + "/ro").c_str(), 0755);
        },
        true},
       {"a name that reads like two others", "a\xef\xbf\xbd.gif",
