@@ -241,10 +241,10 @@ void Form1::run(ui::Extra extra) {
   switch (extra) {
     case ui::Extra::Save:
       // The picture as it is now, even while the pen goes on.
-      PictureFiles::save(*this, picture(), session_.words());
+      PictureFiles::save(*this, pictureToKeep(), session_.words());
       return;
     case ui::Extra::Copy:
-      PictureFiles::copy(picture());
+      PictureFiles::copy(pictureToKeep());
       return;
     case ui::Extra::FullScreen:
       isFullScreen() ? showNormal() : showFullScreen();
@@ -296,6 +296,14 @@ void Form1::run(ui::Extra extra) {
 }
 
 QImage Form1::picture() const { return still_->with(session_.layer()); }
+
+QImage Form1::pictureToKeep() const {
+  if (still_->ratio() >= 1.0) {
+    return picture();
+  }
+  const Transport& transport = session_.transport();
+  return StillPicture(1.0).with(*transport.pictureAt(transport.shown(), 1.0));
+}
 
 void Form1::tellAssistiveTools(std::string_view news) {
   // The toolkit has no announcements: the window's description carries the

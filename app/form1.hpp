@@ -59,6 +59,9 @@ class Form1 : public QWidget {
   // the ground, the photograph, the labels and the drawings, over the
   // figures' whole reach at the drawing layer's device resolution.
   [[nodiscard]] QImage picture() const;
+  // The picture to save or copy: as above, but never smaller than the
+  // described size; a small fitted window's is drawn again at that size.
+  [[nodiscard]] QImage pictureToKeep() const;
 
  Q_SIGNALS:
   // The program went from busy to idle: what was asked of it is drawn.

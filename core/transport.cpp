@@ -6,6 +6,8 @@
 #include <iterator>
 #include <memory>
 
+#include "figures/figures.hpp"
+
 namespace handdraw {
 
 Transport::Transport(Record& record, RasterSurface& layer, Surface& drawTo, Producer& producer)
@@ -151,6 +153,18 @@ std::unique_ptr<RasterSurface> Transport::pictureAt(std::int64_t moment) const {
   }
   record_.draw(picture, from, moment);
   picture.takeDirty();
+  return made;
+}
+
+std::unique_ptr<RasterSurface> Transport::pictureAt(std::int64_t moment, double ratio) const {
+  if (ratio == layer_.ratio()) {
+    return pictureAt(moment);
+  }
+  const LayerSize reach = reachAt(ratio);
+  auto made = std::make_unique<RasterSurface>(reach.width, reach.height, ratio);
+  made->restore(made->untouched(penAtStart_));
+  record_.draw(*made, 0, std::clamp<std::int64_t>(moment, 0, end()));
+  made->takeDirty();
   return made;
 }
 

@@ -74,6 +74,9 @@ class Transport {
   // A moment drawn on a layer of its own, at the layer's size and ratio,
   // exactly as the layer showed it: a preview that leaves the layer alone.
   [[nodiscard]] std::unique_ptr<RasterSurface> pictureAt(std::int64_t moment) const;
+  // A moment at another ratio, over the figures' whole reach: drawn afresh
+  // from the record, as the layer would show it undisturbed at that ratio.
+  [[nodiscard]] std::unique_ptr<RasterSurface> pictureAt(std::int64_t moment, double ratio) const;
 
   // The layer no longer shows its moment as drawn: the window system lost
   // pixels of it.

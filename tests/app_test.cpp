@@ -1154,6 +1154,49 @@ TEST_F(WindowExtras, CtrlSSavesThePictureAsAPngInTheFileTheDialogNames) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("sun.png")});
 }
 
+// A small fitted window shows the picture small; what is saved or copied is
+// never smaller than the described picture, drawn again at that size, as
+// sharp as the figure draws it there.
+TEST_F(WindowExtras, ASmallFittedWindowSavesAndCopiesThePictureAtTheDescribedSize) {
+  window.resize(400, 300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(400, 300); }, 2000));
+  key(Qt::Key_F);
+  ASSERT_LT(window.session().layer().ratio(), 1.0);
+  click(window, "CmdWsyg");
+  key(Qt::Key_End);
+  const LayerSize described = reachAt(1.0);
+  RasterSurface sun(described.width, described.height, 1.0);
+  makeFigure(FigureId::Radiating).run(sun);
+  const QImage expected = StillPicture(1.0).with(sun).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(expected.size(), QSize(800, 550));
+
+  const QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("small.png"));
+  {
+    const FileDialogAnswerer answerer(file);
+    key(Qt::Key_S, Qt::ControlModifier);
+  }
+  window.activateWindow();  // as the viewer's click would, after the dialog
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  key(Qt::Key_C, Qt::ControlModifier);
+  const struct {
+    const char* how;
+    QImage picture;
+  } kept[] = {{"saved", QImage(file)}, {"copied", QGuiApplication::clipboard()->image()}};
+  for (const auto& k : kept) {
+    SCOPED_TRACE(k.how);
+    const QImage picture = k.picture.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), expected.size());
+    int differ = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        differ += picture.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST_F(WindowExtras, ACancelledSaveWritesNothing) {
   const QTemporaryDir folder;
   QTimer poll;
@@ -1260,9 +1303,9 @@ std::string asOrdinaryUser(const std::function<std::string()>& write) {
 // Saving a picture and recording an animation write through one rule: a
 // regular file is replaced once the new one is whole (written in place where
 // replacing it would lose a name, or where its folder may not be written),
-// a link's target is replaced and the link kept, any other kind of file is refused and left as
-// it was, a failure is said with the system's own reason and leaves
-// nothing behind, and a name is kept byte for byte.
+// a link's target is replaced and the link kept, any other kind of file is
+// refused and left as it was, a failure is said with the system's own
+// reason and leaves nothing behind, and a name is kept byte for byte.
 TEST(WritingFiles, EveryKindOfTargetThroughSaveAndRecording) {
   QImage image(8, 8, QImage::Format_RGB32);
   image.fill(Qt::green);
