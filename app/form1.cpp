@@ -423,7 +423,7 @@ void Form1::markModes() {
   mark(ui::Extra::Fit, fitting());
 }
 
-void Form1::keepAwake() { awake_->setWanted(session_.looping() && isFullScreen()); }
+void Form1::keepAwake() { awake_->setWanted(session_.loopShows() && isFullScreen()); }
 
 void Form1::placeCursor() {
   if (isFullScreen() && !pointerMoved_.isActive()) {

@@ -105,7 +105,8 @@ class Form1 : public QWidget {
   // The pointer: busy while the pen draws; in full screen (a kiosk, say)
   // hidden once it rests, as the controls are, until it moves again.
   void placeCursor();
-  // A kiosk (the loop in full screen) keeps the screen from blanking.
+  // A kiosk (the loop showing, in full screen) keeps the screen from
+  // blanking.
   void keepAwake();
   // The menu's check marks: the modes that are on.
   void markModes();

@@ -19,6 +19,7 @@
 #include "app/command_line.hpp"
 #include "app/form1.hpp"
 #include "app/recording.hpp"
+#include "app/stop_signals.hpp"
 #include "app/toolkit_language.hpp"
 #include "core/words.hpp"
 #include "saver/screensaver.hpp"
@@ -176,12 +177,21 @@ int main(int argc, char** argv) {
     return QApplication::exec();
   }
 
-  handdraw::Form1 window(
-      {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
-       .language = words.language()});
-  line.fullScreen ? window.showFullScreen() : window.show();
-  if (line.loop) {
-    window.startLoop();
+  // Told to stop, the window goes as if closed at once, letting go of what
+  // it holds (a kiosk's hold on the screen); then the program ends by that
+  // signal.
+  const handdraw::StopSignals stop;
+  int status = 0;
+  {
+    handdraw::Form1 window(
+        {.opsPerSecond = line.opsPerSecond.value_or(handdraw::PenPace::kOpsPerSecond),
+         .language = words.language()});
+    line.fullScreen ? window.showFullScreen() : window.show();
+    if (line.loop) {
+      window.startLoop();
+    }
+    status = QApplication::exec();
   }
-  return QApplication::exec();
+  stop.finish();
+  return status;
 }

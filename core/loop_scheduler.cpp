@@ -7,6 +7,7 @@ namespace handdraw {
 void LoopScheduler::setOn(bool on, bool atOnce, Clock::time_point now) {
   on_ = on;
   running_ = false;
+  endedByViewer_ = false;
   idleSince_ = atOnce ? now - kIdle : now;
 }
 
@@ -17,6 +18,7 @@ bool LoopScheduler::viewerActs(bool figureUnderWay, Clock::time_point now) {
   }
   running_ = false;
   stopped_ = figureUnderWay;
+  endedByViewer_ = true;
   return true;
 }
 
@@ -34,6 +36,7 @@ std::optional<FigureId> LoopScheduler::due(bool idle, Clock::time_point now) {
   }
   running_ = true;
   stopped_ = false;
+  endedByViewer_ = false;
   const FigureId figure = kOrder[next_];
   next_ = (next_ + 1) % kOrder.size();
   return figure;

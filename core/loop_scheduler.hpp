@@ -29,6 +29,9 @@ class LoopScheduler {
   // On or off; `atOnce` makes the first run due now, as a screensaver's.
   void setOn(bool on, bool atOnce, Clock::time_point now);
   [[nodiscard]] bool on() const { return on_; }
+  // The loop is on and showing its runs: no click or key has ended its last
+  // run since it began. What keeps a kiosk's screen awake.
+  [[nodiscard]] bool showing() const { return on_ && !endedByViewer_; }
 
   // The program has nothing left to draw, from now on.
   void becameIdle(Clock::time_point now) { idleSince_ = now; }
@@ -56,6 +59,7 @@ class LoopScheduler {
   bool on_ = false;
   bool running_ = false;  // a run drew or holds this picture
   bool stopped_ = false;
+  bool endedByViewer_ = false;  // a click or key ended the last run
   std::size_t next_ = 0;
   Clock::time_point idleSince_{};
 };

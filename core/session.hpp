@@ -138,6 +138,10 @@ class Session {
   static constexpr std::chrono::seconds kLoopIdle = LoopScheduler::kIdle;
   Change setLooping(bool on, bool atOnce = false);
   [[nodiscard]] bool looping() const { return loop_.on(); }
+  // The loop shows its runs, unwatched: on, and no click or key has ended
+  // a run since the last began. Only then does a kiosk keep the screen
+  // from sleeping.
+  [[nodiscard]] bool loopShows() const { return loop_.showing(); }
   // A click or a key of the viewer's, before the shell carries it out: true
   // when it ended a run of the loop (its figure paused where it is), and is
   // used up by that.

@@ -665,7 +665,11 @@ TEST(Loop, StartsAgainFiveIdleSecondsAfterAClickMidFigureOrDuringAHold) {
     }
     ASSERT_EQ(session.drawing(), c.midFigure);
     const std::int64_t drawn = session.transport().end();
+    EXPECT_TRUE(session.loopShows());
     EXPECT_TRUE(session.viewerActs());
+    // Watched now: a kiosk lets the screen sleep until the next run.
+    EXPECT_FALSE(session.loopShows());
+    EXPECT_TRUE(session.looping());
     // Still: no frames, a timer for the idle time, the picture as it was.
     EXPECT_FALSE(session.framesNeeded());
     ASSERT_TRUE(session.takeChange().nextFrame.has_value());
@@ -679,6 +683,7 @@ TEST(Loop, StartsAgainFiveIdleSecondsAfterAClickMidFigureOrDuringAHold) {
     session.frame();
     EXPECT_EQ(session.history(), (std::vector<Command>{Command::Clear, Command::Radiating,
                                                        Command::Clear, Command::Scanning}));
+    EXPECT_TRUE(session.loopShows());
     EXPECT_FALSE(session.paused());
     EXPECT_TRUE(session.framesNeeded());
     clock.now += 100ms;

@@ -66,7 +66,8 @@ struct Answer {
   std::int32_t inputUsed;
   // The player: 1 where the pen is paused, 2 added where a command waits
   // for it (the page then shows the player's controls), 4 added where the
-  // loop is on (the page then keeps the screen awake).
+  // loop is on, 8 where it shows its runs (the page then keeps the screen
+  // awake).
   std::int32_t player;
 };
 // Where the page reads each field (program.js's apply): twelve 32-bit
@@ -115,7 +116,7 @@ const Answer* answerWith(Session::Change change, bool inputUsed = false) {
             .description = description.c_str(),
             .inputUsed = inputUsed ? 1 : 0,
             .player = (program->paused() ? 1 : 0) + (program->commandWaits() ? 2 : 0) +
-                      (program->looping() ? 4 : 0)};
+                      (program->looping() ? 4 : 0) + (program->loopShows() ? 8 : 0)};
   if (change.nextFrame) {
     answer.nextFrameMs = static_cast<std::int32_t>(
         std::chrono::ceil<std::chrono::milliseconds>(*change.nextFrame).count());

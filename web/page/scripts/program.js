@@ -179,7 +179,7 @@ export function apply(answer) {
   page.framesNeeded = nextFrameMs === 0;
   page.inputUsed = inputUsed === 1;
   followPlayer((playerFlags & 1) !== 0, (playerFlags & 2) !== 0);
-  followLoop((playerFlags & 4) !== 0);
+  followLoop((playerFlags & 4) !== 0, (playerFlags & 8) !== 0);
   // Idle in the loop: one timer to its next figure, no frames meanwhile.
   clearTimeout(page.wakeTimer);
   if (nextFrameMs > 0) {

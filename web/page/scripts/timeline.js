@@ -252,10 +252,12 @@ export function wireTimeline() {
 const awake = { wanted: false, lock: null, asking: false };
 
 // What the program answered of the loop: on or off.
-export function followLoop(looping) {
+// The screen is kept awake while the loop shows its runs: a click or key
+// that ends a run lets it sleep until the next run begins.
+export function followLoop(looping, shows) {
   page.looping = looping;
-  if (looping !== awake.wanted) {
-    awake.wanted = looping;
+  if (shows !== awake.wanted) {
+    awake.wanted = shows;
     holdWakeLock();
   }
 }
