@@ -16,6 +16,7 @@
 #include <new>
 #include <utility>
 
+#include "app/animation_export.hpp"
 #include "app/caption_widgets.hpp"
 #include "app/picture_files.hpp"
 #include "app/player_controls.hpp"
@@ -91,6 +92,7 @@ Form1::Form1(Session::Options options, QWidget* parent)
   player_->follow(PlayerView(session_));
   player_->hide();
   awake_ = std::make_unique<ScreenAwake>();
+  export_ = std::make_unique<AnimationExport>(*this);
   pointerMoved_.setSingleShot(true);
   pointerMoved_.setInterval(3000);
   connect(&pointerMoved_, &QTimer::timeout, this, [this] {
@@ -232,6 +234,9 @@ void Form1::reportError() {
 void Form1::endProgram() {
   ending_ = true;
   frames_.stop();
+  // An animation being saved is cancelled: the file it would replace stays
+  // as it was, and none appears.
+  export_->cancel();
   QCoreApplication::exit(session_.state() == Session::State::EndedByError ? 1 : 0);
 }
 
@@ -257,7 +262,7 @@ void Form1::run(ui::Extra extra) {
       ViewerActions::showKeyList(*this, session_.words());
       return;
     case ui::Extra::SaveAnimation:
-      PictureFiles::saveAnimation(*this, session_);
+      export_->start(session_);
       return;
     case ui::Extra::TimelineBar:
       playerKept_ = !playerKept_;

@@ -19,6 +19,7 @@ class QPaintEvent;
 
 namespace handdraw {
 
+class AnimationExport;
 class PlayerControls;
 class ScreenAwake;
 class X11Watch;
@@ -147,6 +148,7 @@ class Form1 : public QWidget {
   std::unique_ptr<X11Watch> watch_;
   // Kept awake while a kiosk loops: the loop on, in full screen.
   std::unique_ptr<ScreenAwake> awake_;
+  std::unique_ptr<AnimationExport> export_;
 };
 
 }  // namespace handdraw

@@ -8,31 +8,19 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QStandardPaths>
-#include <QTimer>
-#include <algorithm>
-#include <atomic>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
-#include "app/animation_dialog.hpp"
-#include "app/recording.hpp"
-#include "core/animation_format.hpp"
-#include "core/animation_part.hpp"
 #include "core/file_writer.hpp"
 #include "core/program_name.hpp"
-#include "core/session.hpp"
 #include "shell/qt_text.hpp"
 
 namespace handdraw {
@@ -76,18 +64,11 @@ Picked fileNameBytes(const QString& path, bool fromListing, const Words& words) 
   return {alike.empty() ? encoded.toStdString() : alike.front(), {}};
 }
 
-// The save dialog, in the user's pictures folder, offering the session's
-// name for now with the given ending: the file the user picked, by its
-// bytes, or nothing when the dialog was cancelled.
-// A type of file the save dialog offers: its filter, and its ending.
-struct FileType {
-  QString filter;
-  std::string ending;
-};
+}  // namespace
 
-std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
-                                    const std::vector<FileType>& types, std::size_t selected,
-                                    const Words& words) {
+std::optional<std::string> PictureFiles::askWhere(QWidget& parent, const std::string& title,
+                                                  const std::vector<FileType>& types,
+                                                  std::size_t selected, const Words& words) {
   const std::string_view ending = types[selected].ending;
   const QDateTime now = QDateTime::currentDateTime();
   const QString name =
@@ -146,8 +127,6 @@ std::optional<std::string> askWhere(QWidget& parent, const std::string& title,
   return where.bytes;
 }
 
-}  // namespace
-
 void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& words) {
   const auto path =
       askWhere(parent, words("保存图片"), {{QStringLiteral("PNG (*.png)"), "png"}}, 0, words);
@@ -158,104 +137,6 @@ void PictureFiles::save(QWidget& parent, const QImage& picture, const Words& wor
     QMessageBox::warning(&parent, qstr(programName()),
                          qstr(words("图片没有保存：%1", {problem.toStdString()})));
   }
-}
-
-void PictureFiles::saveAnimation(QWidget& parent, const Session& session) {
-  const Words& words = session.words();
-  const QString title = qstr(programName());
-  if (session.figuresShown().empty()) {
-    QMessageBox::information(&parent, title, qstr(words("时间轴是空的：先画一个图形")));
-    return;
-  }
-  // One export at a time; the window goes on drawing meanwhile.
-  static bool exporting = false;
-  if (exporting) {
-    return;
-  }
-  // What the viewer chose last in this run (nothing is kept beyond it).
-  static AnimationDialog::Choices last;
-  static std::size_t lastType = 0;
-  AnimationDialog dialog(parent, session, last);
-  if (dialog.exec() != QDialog::Accepted) {
-    return;
-  }
-  last = dialog.choices();
-  const AnimationPartFigures part = animationPart(session, last.part);
-  AnimationRecorder::Choices choices;
-  choices.figures = part.figures;
-  choices.from = part.from;
-  choices.opsPerSecond =
-      last.penPace ? recordingPace(session.opsPerSecond()) : PenPace::kOpsPerSecond;
-  choices.holdMs = std::llround(last.holdSeconds * 1000.0);
-  choices.once = last.once;
-
-  const std::vector<FileType> types = {
-      {qstr(words("WebP 动画 (*.webp)")), std::string(animationEnding(AnimationFormat::WebP))},
-      {qstr(words("GIF 动画 (*.gif)")), std::string(animationEnding(AnimationFormat::Gif))},
-      {qstr(words("MP4 视频 (*.mp4)")), std::string(animationEnding(AnimationFormat::Mp4))}};
-  const auto path = askWhere(parent, words("保存动画"), types, lastType, words);
-  if (!path) {
-    return;
-  }
-  const auto format = animationFormatFor(*path);
-  if (!format) {
-    QMessageBox::warning(&parent, title,
-                         qstr(words("动画没有保存：%1", {animationFormatProblem(*path, words)})));
-    return;
-  }
-  lastType = static_cast<std::size_t>(*format);
-
-  // Recorded off the window's thread, over the still picture made here;
-  // progress shows once it takes more than half a second, with Cancel.
-  exporting = true;
-  const QImage ground = pictureWithoutDrawings(last.scale);
-  std::atomic<int> permille{0};
-  std::atomic<bool> cancelled{false};
-  std::atomic<bool> finished{false};
-  std::string problem;
-  std::thread recorder([&] {
-    problem = recordAnimationOver(ground, last.scale, choices, *path, words, [&](double done) {
-      permille = static_cast<int>(done * 1000.0);
-      return !cancelled;
-    });
-    finished = true;
-  });
-  QProgressDialog progress(qstr(words("正在录制动画…")), qstr(words("取消")), 0, 1000, &parent);
-  progress.setWindowTitle(qstr(words("保存动画")));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
-  QEventLoop waiting;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
-    if (finished) {
-      waiting.quit();
-      return;
-    }
-    cancelled = cancelled || progress.wasCanceled();
-    progress.setValue(std::min(999, permille.load()));
-  });
-  poll.start(40);
-  waiting.exec();
-  recorder.join();
-  progress.reset();
-  exporting = false;
-  if (cancelled) {
-    return;  // nothing written; the old file, if any, as it was
-  }
-  const QString where = QFile::decodeName(path->c_str());
-  if (!problem.empty()) {
-    QMessageBox::warning(&parent, title, qstr(words("动画没有保存：%1", {problem})));
-    return;
-  }
-  // Where it went, without holding the window up.
-  auto* saved = new QMessageBox(QMessageBox::Information, title,
-                                qstr(words("动画已保存：%1", {where.toStdString()})),
-                                QMessageBox::Ok, &parent);
-  saved->setObjectName(QStringLiteral("animationSaved"));
-  saved->setAttribute(Qt::WA_DeleteOnClose);
-  saved->open();
 }
 
 QString PictureFiles::write(const QImage& picture, const std::string& path, const Words& words) {

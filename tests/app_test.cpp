@@ -2033,5 +2033,60 @@ TEST_F(WindowExtras, TheAnimationsChoicesAreRecordsAndCancelWritesNothing) {
                          QStringLiteral("sketch.gif")}));
 }
 
+// 退出 or the close box while an animation saves cancels the export and ends
+// the program at once, not when the export would have finished: the file it
+// would replace stays as it was, and nothing new appears beside it.
+TEST(WindowExport, ExitOrCloseWhileAnAnimationSavesCancelsItAndEndsAtOnce) {
+  struct Case {
+    const char* what;
+    bool byClose;
+  };
+  for (const Case& c : {Case{"退出", false}, Case{"close request", true}}) {
+    SCOPED_TRACE(c.what);
+    Form1 window({.opsPerSecond = 0});  // each figure drawn in one go
+    window.resize(820, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const char* button : {"CmdMysght", "CmdWsyg", "CmdSmyg"}) {
+      click(window, button);
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.session().state() == Session::State::Idle; }, 5000));
+    const QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old.webp"));
+    {
+      QFile out(old);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write("old contents");
+    }
+    // All three figures three times the size: many seconds of work.
+    const AnimationSaveAnswerer answerer(old, [](AnimationDialog& dialog) {
+      dialog.findChildren<QRadioButton*>()[0]->click();
+      dialog.findChildren<QComboBox*>()[0]->setCurrentIndex(2);
+    });
+    QElapsedTimer sinceExit;
+    std::optional<testing::Later> exit;
+    testing::Later start(0, [&] {
+      QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+      // Within the first half second, before the progress shows.
+      exit.emplace(100, [&] {
+        sinceExit.start();
+        if (c.byClose) {
+          window.close();
+        } else {
+          click(window, "CmdExit");
+        }
+      });
+    });
+    EXPECT_EQ(testing::runUntilExit(60000), 0);
+    ASSERT_TRUE(sinceExit.isValid());
+    EXPECT_LT(sinceExit.elapsed(), 5000) << "ended when the export would have";
+    EXPECT_EQ(contentsOf(old), QByteArray("old contents"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("old.webp")});
+    EXPECT_EQ(answerer.told(), QString());
+  }
+}
+
 }  // namespace
 }  // namespace handdraw
