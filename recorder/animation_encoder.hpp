@@ -22,10 +22,21 @@ class AnimationEncoder {
   // opaque 0xAARRGGBB; `drawn` the same size, kUntouched (0) where nothing
   // is drawn. A format that keeps the drawing's colours apart from the
   // photograph's (GIF) reads the two apart; the others compose them.
+  // A rectangle of the picture, in pixels.
+  struct Area {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+  };
   struct Frame {
     const std::uint32_t* ground;
     const std::uint32_t* drawn;
     std::int64_t start;  // ticks since the animation's first frame
+    // Where this frame may differ from the one before: the whole picture
+    // for the first frame. Nothing outside it changed, so an encoder need
+    // look nowhere else.
+    Area changed;
   };
 
   AnimationEncoder() = default;

@@ -50,23 +50,31 @@ std::string AnimationRecorder::record(const Choices& choices, const Ground& grou
   for (const FigureId id : choices.figures) {
     session.press(commandDrawing(id));
   }
-  // The pen's frames before the chosen moment are drawn, not kept.
+  // The pen's frames before the chosen moment are drawn, not kept. What
+  // the pen changed since the frame handed on is gathered for the next.
   std::int64_t frame = 0;
+  PixelRect changed;
   const auto advance = [&] {
     ++frame;
     now = Session::Clock::time_point{} + nanoseconds(frame * 1'000'000'000 / kFramesPerSecond);
-    session.frame();
+    changed = changed.united(session.frame().dirty);
   };
   while (session.drawing() && session.transport().shown() < choices.from) {
     advance();
   }
   const std::int64_t first = frame;
+  changed = {0, 0, ground.width, ground.height};
   for (;;) {
     const std::int64_t start = (frame - first) * kTicksPerFrame;
-    if (std::string problem = encoder.add({ground.pixels, session.layer().bits(), start});
+    if (std::string problem =
+            encoder.add({.ground = ground.pixels,
+                         .drawn = session.layer().bits(),
+                         .start = start,
+                         .changed = {changed.x, changed.y, changed.width, changed.height}});
         !problem.empty()) {
       return problem;
     }
+    changed = {};
     if (progress && !progress(total > 0 ? static_cast<double>(session.transport().shown()) /
                                               static_cast<double>(total)
                                         : 0.0)) {

@@ -100,8 +100,18 @@ void Mp4Encoder::fillPlanes(const Frame& frame) {
   std::uint8_t* luma = planes_.data();
   std::uint8_t* u = luma + w * h;
   std::uint8_t* v = u + w * h / 4;
-  for (std::size_t y = 0; y < h; y += 2) {
-    for (std::size_t x = 0; x < w; x += 2) {
+  // Only the 2 x 2 blocks where the frame changed are converted again: the
+  // pen changes a few rows a frame, and converting the whole picture every
+  // frame cost more than coding it.
+  const auto within = [](std::int32_t value, std::size_t most) {
+    return std::min(static_cast<std::size_t>(std::max(value, 0)), most);
+  };
+  const std::size_t fromX = within(frame.changed.x, w) & ~std::size_t{1};
+  const std::size_t fromY = within(frame.changed.y, h) & ~std::size_t{1};
+  const std::size_t toX = within(frame.changed.x + frame.changed.width, w);
+  const std::size_t toY = within(frame.changed.y + frame.changed.height, h);
+  for (std::size_t y = fromY; y < toY; y += 2) {
+    for (std::size_t x = fromX; x < toX; x += 2) {
       int r = 0;
       int g = 0;
       int b = 0;
