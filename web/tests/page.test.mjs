@@ -995,6 +995,41 @@ describe('the page as an app', () => {
     await page.close();
   });
 
+  test('fit and full screen at any moment of the drawing leave the figures exact, and fit is kept', async () => {
+    const { page, problems } = await openPage(browser, testServer, { width: 1000, height: 800 });
+    // Quick, but drawing while the keys come.
+    await page.evaluate(() => Module._hd_set_pace(600000));
+    const width = () => page.evaluate(() => document.getElementById('window').getBoundingClientRect().width);
+    for (const name of ['CmdMysght', 'CmdWsyg', 'CmdSmyg']) {
+      await page.click(`#${name}`);
+    }
+    await page.keyboard.press('g');
+    const fitted = await width();
+    assert.ok(fitted > 900, `fitted to the page: ${fitted}`);
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await new Promise((done) => setTimeout(done, 300)); // the browser settles its size
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => handdraw.page.state), await page.evaluate(() => handdraw.page.states.busy),
+      'the keys came while the figures were drawn');
+    // What G said in the page holds again once full screen ends.
+    await page.waitForFunction((w) => document.getElementById('window').getBoundingClientRect().width === w,
+      { timeout: 5000 }, fitted);
+    await untilIdle(page);
+    // Once the size has settled, the layer is the figures as the desktop
+    // draws them at that ratio, pixel for pixel.
+    await page.waitForFunction(() => handdraw.page.ratio === handdraw.page.screenRatio * handdraw.page.scale,
+      { timeout: 5000 });
+    await untilIdle(page);
+    const ratio = await page.evaluate(() => handdraw.page.ratio);
+    const diff = difference(await layerPixels(page),
+      await decodePng(page, desktopRaster('sketch,radiating,scanning', ratio)));
+    assert.equal(diff.count, 0, `${diff.count} pixels differ at ratio ${ratio}, first ${diff.first}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('opened from a file, it runs and saves as from a server', async () => {
     const { page, problems } = await openPage(browser, null, {
       url: pathToFileURL(join(testWebDir, 'index.html')).href,

@@ -5,7 +5,7 @@
 // Every call into it that may change something answers with one record
 // (apply), read once.
 
-import { fitLayer, layerRatio, watchRatio } from './screen.js';
+import { fitLayer, layerRatio, screenRatio, watchRatio } from './screen.js';
 import { speak } from './picture.js';
 import { followLoop, followPlayer, startingLoop } from './timeline.js';
 import { startingPace } from './extras.js';
@@ -21,8 +21,10 @@ export const page = {
   context: null,
   buttons: [],
   ratio: 1,
+  screenRatio: 1, // the screen's device pixel ratio the layer was last fitted to
   scale: 1, // the window's size on the page, against the described size
   fitAsked: null, // the viewer's G (fit to the page) or its undoing; null: the default
+  fitInPage: null, // what G said in the page, while full screen fits by default
   ready: false, // the program has loaded
   ended: false,
   framePending: false, // a display frame has been asked for
@@ -112,6 +114,7 @@ function failed(what) {
 // Starts the program, or starts it again after it ended.
 export function begin() {
   page.ratio = layerRatio();
+  page.screenRatio = screenRatio();
   const answer = Module._hd_start(page.ratio, page.english ? 1 : 0);
   fitLayer();
   page.ended = false;

@@ -30,9 +30,15 @@ export function wireWindow(layout) {
     settling = setTimeout(checkRatio, 200);
   };
   window.addEventListener('resize', refit);
-  // Full screen fits by default, whatever G said before.
+  // Full screen fits by default, whatever G said in the page; back in the
+  // page, what G said there holds again.
   document.addEventListener('fullscreenchange', () => {
-    page.fitAsked = null;
+    if (document.fullscreenElement) {
+      page.fitInPage = page.fitAsked;
+      page.fitAsked = null;
+    } else {
+      page.fitAsked = page.fitInPage;
+    }
     refit();
   });
   document.getElementById('restart').addEventListener('click', begin);
@@ -129,23 +135,30 @@ export function fitLayer() {
 // The layer's device pixels per pixel of the layout: the screen's, and more
 // where the window grows past its described size, so that it stays sharp.
 export function layerRatio() {
-  return (window.devicePixelRatio || 1) * Math.max(1, page.scale);
+  return screenRatio() * Math.max(1, page.scale);
+}
+
+// The screen's device pixels per CSS pixel, zoom included.
+export function screenRatio() {
+  return window.devicePixelRatio || 1;
 }
 
 // Zooming, moving to a screen with another scale, or growing the window
 // changes the device pixels. The browser keeps the page's pixels through
-// that, so the drawings stay, resampled to the new pixels; new marks are
-// drawn at the new resolution.
+// a zoom or another screen, so the drawings stay, resampled to the new
+// pixels; new marks are drawn at the new resolution. Where only the
+// window's own scale changed (fitting, full screen and back), the drawings
+// are drawn again at the new resolution, sharp: exactly the figures' own.
 export function checkRatio() {
   const ratio = layerRatio();
   if (page.ready && ratio !== page.ratio) {
+    const zoomed = screenRatio() !== page.screenRatio;
     page.ratio = ratio;
+    page.screenRatio = screenRatio();
     const answer = Module._hd_rescale(ratio);
     fitLayer();
     apply(answer);
-    // Fitted to the page, the drawings are drawn again at the new
-    // resolution, sharp; a zoom keeps them resampled.
-    if (fits()) {
+    if (!zoomed) {
       apply(Module._hd_show_again());
     }
   }
