@@ -575,8 +575,20 @@ void Form1::changeEvent(QEvent* event) {
     placeCursor();  // full screen hides a resting pointer; a window shows it
     keepAwake();
     // Full screen, and a small maximised window, fit by default, whatever
-    // F said in the window before.
-    fitAsked_.reset();
+    // F said in the window; back in the window, what F said there holds
+    // again.
+    const auto plain = [](Qt::WindowStates states) {
+      return (states & (Qt::WindowFullScreen | Qt::WindowMaximized)) == 0;
+    };
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (plain(before) && !plain(windowState())) {
+      fitInWindow_ = fitAsked_;
+      fitAsked_.reset();
+    } else if (!plain(before) && plain(windowState())) {
+      fitAsked_ = fitInWindow_;
+    } else {
+      fitAsked_.reset();
+    }
     layOut();
   }
   QWidget::changeEvent(event);

@@ -132,16 +132,17 @@ class Form1 : public QWidget {
   FrameDriver frames_{[this] { frame(); }};
   PlayerControls* player_ = nullptr;
   ViewerActions::Actions actions_{};
-  bool playerKept_ = false;       // T: the controls stay
-  bool playerUsed_ = false;       // a timeline command was used
-  bool swallowKey_ = false;       // the key that ended the loop
-  std::optional<bool> fitAsked_;  // F, where the viewer said
-  double scale_ = 1.0;            // of everything shown: 1 unless fitting
-  double layerScale_ = 1.0;       // the scale the layer was fitted at
-  QPoint origin_;                 // of the fitted picture, in the window
-  QFont buttonFont_;              // the buttons' at scale 1
-  QTimer sharpen_;                // a rescaled layer is drawn again once resizing settles
-  QRegion ownCover_;              // screen coordinates
+  bool playerKept_ = false;          // T: the controls stay
+  bool playerUsed_ = false;          // a timeline command was used
+  bool swallowKey_ = false;          // the key that ended the loop
+  std::optional<bool> fitAsked_;     // F, where the viewer said
+  std::optional<bool> fitInWindow_;  // F in the plain window, kept while full screen or maximised
+  double scale_ = 1.0;               // of everything shown: 1 unless fitting
+  double layerScale_ = 1.0;          // the scale the layer was fitted at
+  QPoint origin_;                    // of the fitted picture, in the window
+  QFont buttonFont_;                 // the buttons' at scale 1
+  QTimer sharpen_;                   // a rescaled layer is drawn again once resizing settles
+  QRegion ownCover_;                 // screen coordinates
   QTimer ownCoverFades_;
   QTimer pointerMoved_;  // the controls, and in full screen the pointer, show while this runs
   bool ending_ = false;

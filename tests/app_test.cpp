@@ -826,6 +826,18 @@ TEST_F(WindowExtras, FFitsThePictureToTheWindowSharpAndFullScreenFitsByDefault) 
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
   EXPECT_EQ(button->geometry(), described);
   EXPECT_EQ(window.session().layer().ratio(), dpr);
+  // F in the window holds again once full screen ends.
+  window.resize(1600, 1160);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(1600, 1160); }, 2000));
+  key(Qt::Key_F);
+  key(Qt::Key_F11);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 2000));
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(1600, 1160); }, 2000));
+  EXPECT_EQ(button->geometry(),
+            QRect(QPoint(0, 30) + described.topLeft() * 2, described.size() * 2));
+  EXPECT_EQ(window.session().layer().ratio(), 2 * dpr);
 }
 
 // A kiosk's pointer does not sit on the picture: in full screen it hides
