@@ -397,6 +397,10 @@
         <translation>the recorder %1 arrived incomplete</translation>
     </message>
     <message>
+        <source>录制程序 %1 在 %2 秒内没有下载完</source>
+        <translation>the recorder %1 did not finish downloading within %2 seconds</translation>
+    </message>
+    <message>
         <source>动画已交给浏览器下载：%1</source>
         <translation>The animation was handed to the browser to download: %1</translation>
     </message>

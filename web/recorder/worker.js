@@ -3,12 +3,32 @@
 // ended after it (the page ends it at once to cancel).
 //
 // Asked: { format, figures, scale, pace, holdMs, once, from, english }.
-// Answers, in turn: { progress } now and then, then { bytes } (the file),
-// { problem } (what the recorder said went wrong), or { missing, broken }
-// (a file of the recorder's that did not arrive, or arrived broken).
+// Answers, in turn: { fetching } as each file it needs is asked for, then
+// { loaded } once it has them all, { progress } now and then, then
+// { bytes } (the file), { problem } (what the recorder said went wrong), or
+// { missing, broken } (a file of the recorder's that did not arrive, or
+// arrived broken).
+
+// Whether a file of the recorder's arrives, whole: asked of the server
+// (through the page's service worker, which keeps it once whole) before it
+// is run, so that a file that is not there, or a server's error, is an
+// answer here rather than an error the browser reports by itself.
+async function arrival(name) {
+  const answer = await fetch(name, { cache: 'no-cache' }).catch(() => null);
+  if (!answer?.ok) {
+    return 'missing';
+  }
+  return answer.arrayBuffer().then(() => 'whole', () => 'broken');
+}
 
 self.onmessage = async ({ data: asked }) => {
   const script = `recorder-${asked.format}.js`;
+  postMessage({ fetching: `recorder/${script}` });
+  const arrived = await arrival(script);
+  if (arrived !== 'whole') {
+    postMessage({ [arrived]: `recorder/${script}` });
+    return;
+  }
   try {
     importScripts(script);
   } catch (error) {
@@ -31,12 +51,16 @@ self.onmessage = async ({ data: asked }) => {
   // Asked of the server again each time, so that a copy that arrived
   // damaged is not the one used again.
   const ground = `recording-ground-${asked.scale}.webp`;
+  postMessage({ fetching: `recorder/${ground}` });
   const answer = await fetch(ground, { cache: 'no-cache' }).catch(() => null);
-  if (!answer?.ok) {
+  // Cut short on its way, the body fails as it is read.
+  const body = answer?.ok ? await answer.arrayBuffer().catch(() => null) : null;
+  if (!body) {
     postMessage({ missing: `recorder/${ground}` });
     return;
   }
-  const still = new Uint8Array(await answer.arrayBuffer());
+  postMessage({ loaded: true });
+  const still = new Uint8Array(body);
   const ids = module._malloc(asked.figures.length * 4);
   const stillAt = module._malloc(still.length);
   module.HEAP32.set(asked.figures, ids >> 2);

@@ -1415,6 +1415,14 @@ describe('the timeline', () => {
         says: '动画没有保存：录制用的底图 recorder/recording-ground-1.webp 坏了' },
       { file: 'recorder/recorder-gif.js', offline: true,
         says: '动画没有保存：离线：这种格式还没有存下来' },
+      // The worker's own file: the browser tells only its console.
+      { file: 'recorder/worker.js', harm: (whole) => whole.subarray(0, whole.length - 40),
+        says: '动画没有保存：录制程序 recorder/worker.js 下载得不完整' },
+      { file: 'recorder/worker.js', harm: null,
+        says: '动画没有保存：录制程序 recorder/worker.js 没能下载（第一次保存动画时才下载，需要网络）' },
+      // A download that never ends: given up after the time said.
+      { file: 'recorder/recorder-gif.js', stall: true,
+        says: '动画没有保存：录制程序 recorder/recorder-gif.js 在 20 秒内没有下载完' },
     ];
     for (const c of cases) {
       const dir = mkdtempSync(join(tmpdir(), 'handdraw-broken-recorder-'));
@@ -1422,12 +1430,13 @@ describe('the timeline', () => {
       const whole = readFileSync(join(testWebDir, c.file));
       if (c.harm) {
         writeFileSync(join(dir, c.file), c.harm(whole));
-      } else if (!c.offline) {
+      } else if (!c.offline && !c.stall) {
         rmSync(join(dir, c.file));
       }
       const site = await startServer(dir);
+      const release = c.stall ? site.hold(c.file) : () => {};
       try {
-        const { page } = await openPage(browser, site);
+        const { page, problems } = await openPage(browser, site);
         await fullSpeed(page);
         await pressAndFinish(page, 'CmdWsyg');
         const said = () => page.evaluate(() => document.getElementById('notice').textContent);
@@ -1438,16 +1447,22 @@ describe('the timeline', () => {
           rmSync(join(dir, c.file));
         }
         await page.evaluate(() => handdraw.saveAnimation({ part: 0, format: 1 }));
-        await page.waitForFunction(() => document.getElementById('notice').classList.contains('failed'));
+        await page.waitForFunction(() => document.getElementById('notice').classList.contains('failed'),
+          { timeout: 30000 });
         assert.equal(await said(), c.says);
+        // Nothing uncaught, in the page or its workers: said only in the
+        // program's words.
+        assert.deepEqual(problems.filter((p) => p.startsWith('page error')), [], c.says);
         // Mended on the server, or back online: the next save fetches it
         // again, and saves.
+        release();
         await page.evaluate(() => delete navigator.onLine);
         writeFileSync(join(dir, c.file), whole);
         await page.evaluate(() => handdraw.saveAnimation({ part: 0, format: 1 }));
         await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('动画已交给浏览器下载'));
         await page.close();
       } finally {
+        release();
         await site.close();
         rmSync(dir, { recursive: true, force: true });
       }

@@ -142,8 +142,60 @@ function askAnimation() {
   });
 }
 
-// The recording under way: its worker, ended to cancel.
+// The recording under way: its worker, ended to cancel; and which save it
+// is, so that a save cancelled before its worker started goes no further.
 let working = null;
+let saves = 0;
+
+// How long the recorder's files may take to arrive, all of them, before the
+// save gives up and says which one did not come: the largest is under a
+// megabyte.
+const kDownloadSeconds = 20;
+
+// What went wrong with a file of the recorder's, in the reader's words; or
+// nothing.
+function troubleWords({ missing, broken, stalled }) {
+  if (missing) {
+    return navigator.onLine ? say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', missing)
+      : say('离线：这种格式还没有存下来');
+  }
+  if (broken) {
+    return say('录制程序 %1 下载得不完整', broken);
+  }
+  if (stalled) {
+    return say('录制程序 %1 在 %2 秒内没有下载完', stalled, kDownloadSeconds);
+  }
+  return '';
+}
+
+// Whether the recorder's worker arrives, whole: nothing if so, else what
+// became of it (not there, cut short, or still on its way after a while).
+// Asked before the worker is started, so that a file that is not there is
+// an answer here rather than an error the browser reports by itself.
+async function workerArrival() {
+  const name = 'recorder/worker.js';
+  let answer = null;
+  try {
+    answer = await fetch(name, { cache: 'no-cache', signal: AbortSignal.timeout(kDownloadSeconds * 1000) });
+    if (!answer.ok) {
+      return { missing: name };
+    }
+    await answer.arrayBuffer();
+    return null;
+  } catch (error) {
+    if (error.name === 'TimeoutError') {
+      return { stalled: name };
+    }
+    // Cut short on its way, or not to be had at all.
+    return answer ? { broken: name } : { missing: name };
+  }
+}
+
+// A worker that failed, or stayed silent, before it said anything: its
+// file went wrong on a second asking, or arrived whole and does not run.
+async function workerTrouble() {
+  return (await workerArrival()) ?? { broken: 'recorder/worker.js' };
+}
 
 // Progress under the window, with a way to cancel: spoken once as it
 // starts, then only shown, each whole percent.
@@ -165,6 +217,7 @@ function showProgress(fraction) {
   cancel.type = 'button';
   cancel.textContent = say('取消');
   cancel.onclick = () => {
+    saves += 1;
     working?.terminate();
     working = null;
     shown.hidden = true;
@@ -191,14 +244,35 @@ export async function saveAnimation(choices) {
   const [from, count] = Module.HEAPF64.subarray(at, at + 2);
   const figures = Array.from(Module.HEAPF64.subarray(at + 2, at + 2 + count));
   working?.terminate();
-  const worker = new Worker('recorder/worker.js');
-  working = worker;
+  working = null;
+  saves += 1;
+  const save = saves;
   shownPercent = -1;
   showProgress(0);
+  const trouble = await workerArrival();
+  if (save !== saves) {
+    return; // cancelled meanwhile, or another save began
+  }
+  if (trouble) {
+    notice(say('动画没有保存：%1', troubleWords(trouble)), true);
+    return;
+  }
+  const worker = new Worker('recorder/worker.js');
+  working = worker;
   const format = formatOf(asked.format);
+  let waitingFor = 'recorder/worker.js';
+  let heard = false;
+  let stalled = null;
   const answer = await new Promise((done) => {
+    stalled = setTimeout(() => (heard ? done({ stalled: waitingFor }) : workerTrouble().then(done)),
+      kDownloadSeconds * 1000);
     worker.onmessage = ({ data }) => {
-      if ('progress' in data) {
+      heard = true;
+      if ('fetching' in data) {
+        waitingFor = data.fetching;
+      } else if ('loaded' in data) {
+        clearTimeout(stalled);
+      } else if ('progress' in data) {
         if (working === worker) {
           showProgress(data.progress);
         }
@@ -208,7 +282,11 @@ export async function saveAnimation(choices) {
     };
     worker.onerror = (event) => {
       event.preventDefault();
-      done({ problem: event.message || say('录制程序出错') });
+      if (heard) {
+        done({ problem: event.message || say('录制程序出错') });
+      } else {
+        workerTrouble().then(done);
+      }
     };
     worker.postMessage({
       format: format.ending,
@@ -221,18 +299,13 @@ export async function saveAnimation(choices) {
       english: page.english,
     });
   });
+  clearTimeout(stalled);
   worker.terminate();
   if (working !== worker) {
     return; // cancelled meanwhile
   }
   working = null;
-  let why = answer.problem;
-  if (answer.missing) {
-    why = navigator.onLine ? say('录制程序 %1 没能下载（第一次保存动画时才下载，需要网络）', answer.missing)
-      : say('离线：这种格式还没有存下来');
-  } else if (answer.broken) {
-    why = say('录制程序 %1 下载得不完整', answer.broken);
-  }
+  const why = answer.problem ?? troubleWords(answer);
   if (why) {
     notice(say('动画没有保存：%1', why), true);
     return;
