@@ -99,6 +99,17 @@ Session::Change Session::press(Command command) {
 
 Session::Change Session::frame() {
   transport_.play(now());
+  // Drawings drawn again (at a new size) take the rest of the frame's
+  // share, a slice at a time, so that the window never waits for all of
+  // them at once.
+  const Clock::time_point start = now();
+  for (std::int64_t slices = 0; transport_.sharpening() && slices < kSharpenSlicesAFrame;
+       ++slices) {
+    transport_.sharpen(kSharpenSlice);
+    if (now() - start >= kSharpenShare) {
+      break;
+    }
+  }
   loopStep();
   return settle();
 }

@@ -132,6 +132,12 @@ class Session {
   // Draws the moment shown again, exactly, after the layer was resized or
   // rescaled.
   Change showAgain();
+  // What a frame spends drawing the drawings again: slices of so many
+  // operations, until the share of the frame is used or, on a clock that
+  // does not move (a recording's), so many slices.
+  static constexpr std::int64_t kSharpenSlice = 4096;
+  static constexpr std::int64_t kSharpenSlicesAFrame = 256;
+  static constexpr std::chrono::milliseconds kSharpenShare{8};
 
   // The loop (see LoopScheduler): on or off; `atOnce` begins the first run
   // now, as a screensaver does.

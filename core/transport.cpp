@@ -107,6 +107,7 @@ void Transport::setOpsPerSecond(std::int64_t opsPerSecond, Clock::time_point now
 }
 
 void Transport::show(std::int64_t moment) {
+  sharp_.reset();
   moment = std::clamp<std::int64_t>(moment, 0, end());
   if (moment == shown_ && exact_) {
     return;
@@ -123,7 +124,33 @@ void Transport::show(std::int64_t moment) {
   drawUpTo(moment);
 }
 
-void Transport::showAgain() { show(shown_); }
+void Transport::showAgain() {
+  fitKept();
+  // From the last layer kept at or before the moment shown, at this size
+  // and ratio (the cleared layer at least).
+  const auto kept = std::prev(kept_.upper_bound(shown_));
+  sharp_ = std::make_unique<RasterSurface>(layer_.width(), layer_.height(), layer_.ratio());
+  sharp_->restore(kept->second);
+  sharpAt_ = kept->first;
+  sharpen(0);
+}
+
+std::int64_t Transport::sharpen(std::int64_t operations) {
+  if (!sharp_) {
+    return 0;
+  }
+  // The pen may have gone on meanwhile: the moment shown is where it is now.
+  const std::int64_t to = std::min(shown_, sharpAt_ + operations);
+  record_.draw(*sharp_, sharpAt_, to);
+  const std::int64_t drawn = to - sharpAt_;
+  sharpAt_ = to;
+  if (sharpAt_ == shown_) {
+    layer_.take(std::move(*sharp_));
+    sharp_.reset();
+    exact_ = true;
+  }
+  return drawn;
+}
 
 void Transport::drawUpTo(std::int64_t moment) {
   while (shown_ < moment) {
@@ -169,6 +196,7 @@ std::unique_ptr<RasterSurface> Transport::pictureAt(std::int64_t moment, double 
 }
 
 void Transport::startOver() {
+  sharp_.reset();
   clears_ = record_.clears();
   kept_.clear();  // fitKept keeps the cleared layer
   keptBytes_ = 0;
@@ -231,6 +259,7 @@ void Transport::layerResized(std::int32_t widthBefore, std::int32_t heightBefore
   const bool cropped = layer_.ratio() == ratioBefore && layer_.width() <= widthBefore &&
                        layer_.height() <= heightBefore;
   exact_ = exact_ && (cropped || end() == 0);
+  sharp_.reset();
   fitKept();
 }
 

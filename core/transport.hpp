@@ -69,7 +69,9 @@ class Transport {
   // the producer's figure under way or commands waiting.
   [[nodiscard]] bool hasWork() const { return behind() || producer_.busy(); }
   // Display frames are wanted: the pen draws.
-  [[nodiscard]] bool playing() const { return !paused_ && (behind() || producer_.drawing()); }
+  [[nodiscard]] bool playing() const {
+    return sharpening() || (!paused_ && (behind() || producer_.drawing()));
+  }
 
   // A moment drawn on a layer of its own, at the layer's size and ratio,
   // exactly as the layer showed it: a preview that leaves the layer alone.
@@ -86,8 +88,16 @@ class Transport {
   // that seeks stay quick; a layer cut down at its ratio still shows its
   // moment exactly.
   void layerResized(std::int32_t widthBefore, std::int32_t heightBefore, double ratioBefore);
-  // Draws the moment shown again, exactly.
+  // Draws the moment shown again, exactly, beside the layer and a slice at
+  // a time (sharpen): the layer goes on showing what it shows (resampled
+  // drawings, say) until the moment is drawn anew, then takes it whole, at
+  // once. A seek, a clear, or another size or ratio ends it.
   void showAgain();
+  [[nodiscard]] bool sharpening() const { return sharp_ != nullptr; }
+  // Draws up to this many operations of the moment being drawn again, and
+  // hands it to the layer once it has caught up with the moment shown.
+  // Returns how many it drew.
+  std::int64_t sharpen(std::int64_t operations);
 
   // What the record and the kept layers keep in memory, in bytes.
   [[nodiscard]] std::size_t bytes() const;
@@ -120,6 +130,9 @@ class Transport {
   std::size_t keptBytes_ = 0;
   std::int64_t spacing_ = kFirstSpacing;
   std::int16_t penAtStart_ = 1;  // the layer's pen when the drawing began
+  // The moment shown, being drawn again beside the layer, and how far.
+  std::unique_ptr<RasterSurface> sharp_;
+  std::int64_t sharpAt_ = 0;
 };
 
 }  // namespace handdraw

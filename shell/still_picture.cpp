@@ -65,13 +65,19 @@ StillPicture::StillPicture(double ratio)
                            static_cast<int>(std::lround(photo_.height() * ratio)),
                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-  const LayerSize reach = reachAt(ratio);
+}
+
+const QImage& StillPicture::ground() const {
+  if (!ground_.isNull()) {
+    return ground_;
+  }
+  const LayerSize reach = reachAt(ratio_);
   ground_ = QImage(reach.width, reach.height, QImage::Format_RGB32);
   ground_.fill(toQColor(ui::kBackColour));
   QPainter painter(&ground_);
   painter.drawImage(0, 0, photo_);
   // The labels in logical pixels, as the window lays them out.
-  painter.scale(ratio, ratio);
+  painter.scale(ratio_, ratio_);
   for (const ui::Control& c : ui::kControls) {
     if (c.kind != ui::ControlKind::Label) {
       continue;
@@ -82,10 +88,11 @@ StillPicture::StillPicture(double ratio)
     paintCaption(painter, QRectF(ui::px(c.left), ui::px(c.top), ui::px(c.width), ui::px(c.height)),
                  qstr(c.caption), font, toQColor(c.foreColour), toQColor(ui::kBackColour));
   }
+  return ground_;
 }
 
 QImage StillPicture::with(const RasterSurface& layer) const {
-  QImage picture = ground_;
+  QImage picture = ground();
   QPainter painter(&picture);
   painter.drawImage(0, 0, imageOf(layer));
   return picture;

@@ -46,15 +46,17 @@ class StillPicture {
   [[nodiscard]] double ratio() const { return ratio_; }
   // The photograph in device pixels.
   [[nodiscard]] const QImage& photo() const { return photo_; }
-  // All of it, in device pixels (the device pixel ratio left at 1).
-  [[nodiscard]] const QImage& ground() const { return ground_; }
+  // All of it, in device pixels (the device pixel ratio left at 1): made
+  // the first time it is asked for, since a window shows the photograph
+  // alone and a large one would hold two such pictures for nothing.
+  [[nodiscard]] const QImage& ground() const;
   // The picture with a drawing layer (of the same ratio) over it.
   [[nodiscard]] QImage with(const RasterSurface& layer) const;
 
  private:
   double ratio_;
   QImage photo_;
-  QImage ground_;
+  mutable QImage ground_;  // made by ground()
 };
 
 // A drawing layer seen as an image, without copying it.

@@ -174,6 +174,14 @@ void RasterSurface::erase(const PixelRect& rect) {
   fillRect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kUntouched);
 }
 
+void RasterSurface::take(RasterSurface&& other) {
+  pixels_ = std::move(other.pixels_);
+  other.pixels_.clear();
+  penWidth_ = other.penWidth_;
+  dot_ = std::move(other.dot_);
+  markDirty(0, 0, width_ - 1, height_ - 1);
+}
+
 RasterSnapshot RasterSurface::snapshot() const {
   RasterSnapshot s;
   s.width_ = width_;

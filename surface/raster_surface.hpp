@@ -74,6 +74,9 @@ class RasterSurface final : public Surface {
   // colours, with no blend of a mark and the photograph. New marks are
   // drawn at the new ratio.
   void resample(std::int32_t width, std::int32_t height, double ratio);
+  // Takes the pixels and pen of a surface of the same size and ratio, at
+  // once, and marks the whole area changed; `other` is left empty.
+  void take(RasterSurface&& other);
   // Forgets the drawings in one region, as the window system does when it
   // discards the window's pixels there.
   void erase(const PixelRect& rect);

@@ -238,6 +238,57 @@ TEST(Timeline, SeeksAfterAResizeStayQuickAndExact) {
   }
 }
 
+// Drawn again at a new ratio (a window fitted anew), the drawings come back
+// a slice a frame, beside the layer, which goes on showing the resampled
+// picture until the new one is whole; the pen going on meanwhile loses
+// nothing; the end is the figures drawn from scratch at the new ratio.
+TEST(Timeline, DrawingsDrawnAgainComeASliceAFrameAndEndExact) {
+  TestClock clock;
+  Session session(Session::Options{.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Sketch);
+  session.press(Command::Scanning);
+  for (int i = 0; i < 60; ++i) {  // a second: the sketch under way
+    clock.now += 16ms;
+    session.frame();
+  }
+  const LayerSize large = reachAt(2.0);
+  session.fitWindow(large.width, large.height, 2.0, Session::AtNewRatio::KeepDrawings);
+  const std::vector<std::uint32_t> resampled(
+      session.layer().bits(),
+      session.layer().bits() + static_cast<std::ptrdiff_t>(large.width) * large.height);
+  session.showAgain();
+  ASSERT_TRUE(session.transport().sharpening()) << "a second of the sketch is more than a slice";
+  EXPECT_TRUE(std::equal(resampled.begin(), resampled.end(), session.layer().bits()))
+      << "the layer shows what it showed until the new picture is whole";
+  // A frame's share on a clock that does not move: so many slices.
+  int frames = 0;
+  std::int64_t before = session.transport().shown();
+  while (session.transport().sharpening() && frames < 1000) {
+    session.frame();  // the clock stands still: the pen draws nothing new
+    ++frames;
+    EXPECT_EQ(session.transport().shown(), before);
+  }
+  EXPECT_FALSE(session.transport().sharpening());
+  EXPECT_GT(frames, 0);
+  FromScratch sharp({FigureId::Sketch, FigureId::Scanning}, large.width, large.height, 2.0);
+  sharp.drawTo(session.transport().shown());
+  EXPECT_TRUE(samePixels(session.layer(), sharp.layer()));
+  // Again, with the pen going on while the picture is drawn again.
+  session.fitWindow(820, 560, 1.0, Session::AtNewRatio::KeepDrawings);
+  session.showAgain();
+  while (session.framesNeeded() && frames < 100000) {
+    clock.now += 16ms;
+    session.frame();
+    ++frames;
+  }
+  FromScratch whole({FigureId::Sketch, FigureId::Scanning}, session.layer().width(),
+                    session.layer().height(), 1.0);
+  whole.drawTo(session.transport().end());
+  EXPECT_FALSE(session.transport().sharpening());
+  EXPECT_TRUE(samePixels(session.layer(), whole.layer()));
+}
+
 TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
   // Every frame of the play after a seek shows the picture drawn from
   // scratch to the moment shown, the commands pressed meanwhile run after

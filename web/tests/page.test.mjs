@@ -972,6 +972,8 @@ describe('the page as an app', () => {
     assert.equal(await width(), 800);
     await page.click('#menu-button');
     await page.click('#menu-fit');
+    // The drawings are drawn again a slice a frame.
+    await untilIdle(page);
     // As wide as the page: 1700 / 800 times its size, whose height
     // (550 of it, and the menu bar) still fits 1300.
     const grown = await page.evaluate(() => ({
