@@ -13,7 +13,7 @@
 
 #include "app/version.hpp"
 #include "core/animation_format.hpp"
-#include "core/file_writer.hpp"
+#include "platform/file_writer.hpp"
 #include "core/key_label.hpp"
 #include "core/program_name.hpp"
 #include "core/session.hpp"

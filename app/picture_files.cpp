@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_writer.hpp"
+#include "platform/file_writer.hpp"
 #include "core/program_name.hpp"
 #include "shell/qt_text.hpp"
 

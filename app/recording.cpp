@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/animation_format.hpp"
-#include "core/file_writer.hpp"
+#include "platform/file_writer.hpp"
 #include "recorder/gif_encoder.hpp"
 #include "recorder/mp4_encoder.hpp"
 #include "recorder/webp_encoder.hpp"

@@ -4,6 +4,7 @@
 # knows the toolkit or the browser.
 #
 #   surface/  <  figures/  <  core/  <  recorder/ (libwebp, giflib, openh264)
+#     <  platform/ (the desktop's operating-system services: writing files)
 #     <  shell/ (Qt: what the Qt shells share)
 #     <  app/ (Qt), saver/ (Qt, X11), web/module/ and web/recorder/ (emscripten)
 #
@@ -51,14 +52,15 @@ allowed surface surface
 allowed figures figures surface
 allowed core core figures surface
 allowed recorder recorder core figures surface
+allowed platform platform core figures surface
 allowed shell shell core figures surface
 allowed saver saver shell core figures surface
-allowed app app saver shell recorder core figures surface
-allowed tools app recorder core figures surface
+allowed app app saver shell platform recorder core figures surface
+allowed tools app platform recorder core figures surface
 allowed web/recorder recorder core figures surface
 allowed web/module web core figures surface tests
-allowed bench bench app recorder core figures surface tests
-allowed tests tests bench app saver shell recorder core figures surface
+allowed bench bench app platform recorder core figures surface tests
+allowed tests tests bench app saver shell platform recorder core figures surface
 
 # Only the test build reaches the tests' helpers from the page's module.
 if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then
@@ -66,7 +68,7 @@ if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then
 fi
 
 # Neither the toolkit nor the browser beneath the shells.
-if grep -n -E '#include <(Q[A-Za-z]*|emscripten[^>]*)>' surface/* figures/* core/* recorder/*; then
+if grep -n -E '#include <(Q[A-Za-z]*|emscripten[^>]*)>' surface/* figures/* core/* recorder/* platform/*; then
   problem "a layer beneath the shells includes the toolkit or emscripten"
 else
   passes=$((passes + 1))

@@ -21,7 +21,7 @@ build=$1
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
-printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp recorder/*.cpp shell/*.cpp saver/*.cpp app/*.cpp \
+printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp platform/*.cpp recorder/*.cpp shell/*.cpp saver/*.cpp app/*.cpp \
   tools/*.cpp bench/*.cpp tests/*.cpp |
   xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
 # The web edition's sources are compiled only for WebAssembly, so they are
@@ -33,7 +33,7 @@ if [ -d "$sysroot" ]; then
     -fwasm-exceptions -Wno-deprecated-experimental-coroutine 2>/dev/null |
     grep -E "(warning|error):" >> "$out" || true
 fi
-clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp recorder/*.[ch]pp shell/*.[ch]pp saver/*.[ch]pp \
+clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp platform/*.[ch]pp recorder/*.[ch]pp shell/*.[ch]pp saver/*.[ch]pp \
   app/*.[ch]pp tools/*.[ch]pp bench/*.[ch]pp tests/*.[ch]pp web/module/*.[ch]pp web/recorder/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
 shellcheck -x -P . -s sh tools/*.sh tests/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
 # The Python tools and tests, with the system's Python that runs them.

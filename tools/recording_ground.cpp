@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "app/recording.hpp"
-#include "core/file_writer.hpp"
+#include "platform/file_writer.hpp"
 
 int main(int argc, char** argv) {
   const std::string_view scale = argc == 3 ? argv[2] : "1";
