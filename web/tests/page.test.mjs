@@ -1372,7 +1372,17 @@ describe('the timeline', () => {
   });
 
   test('while it records, the page shows its progress with Cancel and goes on drawing; Cancel saves nothing', async () => {
-    const { page, problems } = await openPage(browser, testServer);
+    // Which recorders were ended: one ended can answer nothing more.
+    const { page, problems } = await openPage(browser, testServer, {
+      before: () => {
+        const terminate = Worker.prototype.terminate;
+        globalThis.workersEnded = 0;
+        Worker.prototype.terminate = function end() {
+          globalThis.workersEnded += 1;
+          return terminate.call(this);
+        };
+      },
+    });
     await catchDownloads(page);
     await fullSpeed(page);
     await pressAndFinish(page, 'CmdSmyg');
@@ -1398,10 +1408,12 @@ describe('the timeline', () => {
       requestAnimationFrame(count);
     }));
     assert.equal(frames, 10);
+    const ended = await page.evaluate(() => globalThis.workersEnded);
     await page.click('#notice button');
     await page.waitForFunction(() => document.getElementById('status').textContent === '动画没有保存：已取消');
-    // Longer than the whole recording takes: nothing arrives.
-    await new Promise((done) => setTimeout(done, 6000));
+    // The recorder was ended there and then: nothing can arrive from it.
+    assert.equal(await page.evaluate(() => globalThis.workersEnded), ended + 1);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
     assert.equal(await page.evaluate(() => window.downloads), 0);
     assert.deepEqual(problems, []);
     await page.close();
