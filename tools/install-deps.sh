@@ -5,6 +5,8 @@
 #   sh tools/install-deps.sh        the desktop program, its tools and tests
 #   sh tools/install-deps.sh web    and the web edition: emscripten,
 #                                   esbuild (to bundle the page's scripts),
+#                                   python3-brotli (to compress the page's
+#                                   face as WOFF2),
 #                                   dpkg-dev (to unpack libwebp's source for
 #                                   the page's recorder), and for its tests
 #                                   chromium, firefox-esr, node and npm
@@ -21,7 +23,7 @@ packages="
   desktop-file-utils appstream binutils-mingw-w64-x86-64 strace lintian man-db
 "
 if [ "${1:-}" = web ]; then
-  packages="$packages emscripten esbuild dpkg-dev chromium firefox-esr"
+  packages="$packages emscripten esbuild dpkg-dev python3-brotli chromium firefox-esr"
   # The web edition's tests run under node and get their npm packages with
   # npm. A machine may have both from elsewhere than Debian (NodeSource, say):
   # Debian's own are installed only where there are none.

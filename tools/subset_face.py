@@ -2,7 +2,7 @@
 its own, so that the program's copy never yields to a face of the same name
 installed on the machine.
 
-usage: subset_face.py FONT TEXT_FILE FAMILY OUTPUT [woff]
+usage: subset_face.py FONT TEXT_FILE FAMILY OUTPUT [woff|woff2]
 """
 
 import sys
@@ -24,8 +24,6 @@ def main(argv):
     options.hinting = False
     options.drop_tables += ["EBDT", "EBLC", "EBSC"]
     options.name_IDs = ["*"]
-    if len(argv) == 6:
-        options.flavor = argv[5]
     font = TTFont(font_path, fontNumber=0, lazy=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text="".join(ch for ch in text if ch not in "\r\n"))
@@ -39,6 +37,10 @@ def main(argv):
     names.removeNames(nameID=17)
     names.setName("Regular", 2, 3, 1, 0x409)
     names.setName("Regular", 2, 1, 0, 0)
+    # The web's compressed forms (WOFF2 needs Brotli); without, a plain
+    # TrueType file.
+    if len(argv) == 6:
+        font.flavor = argv[5]
     font.save(output)
     return 0
 

@@ -62,7 +62,7 @@ text="$objects/page-text.txt"
 cat "$layout" "$out/index.html" "$out/style.css" "$out/main.js" >"$text"
 printf ' !"#$%%&()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\n' >>"$text"
 /usr/bin/python3 tools/subset_face.py /usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf \
-  "$text" "Handdraw Kai" "$out/kai.woff" woff
+  "$text" "Handdraw Kai" "$out/kai.woff2" woff2
 
 # The same page with the test build of the module, for the web edition's
 # tests and benchmark only.

@@ -123,14 +123,18 @@ describe('the page', () => {
     assert.ok(exportsOf(testWebDir).has('hd_trace_figure'));
   });
 
-  test('is light: the program at most 300 kB, a first visit at most 1 MB with no encoder, a save at most 1 MB more', () => {
+  test('is light: the program at most 300 kB, a first visit at most 420 kB with no encoder, a save at most 1 MB more', () => {
     const size = (f) => statSync(join(webDir, f)).size;
     const program = size('handdraw.js') + size('main.js');
     assert.ok(program <= 300 * 1024, `program ${program} bytes`);
-    const bytesIn = (dir) => Number(run('du', ['-sb', dir]).toString().split('\t')[0]);
-    const recorder = bytesIn(join(webDir, 'recorder'));
-    const firstVisit = bytesIn(webDir) - recorder;
-    assert.ok(firstVisit <= 1024 * 1024, `first visit ${firstVisit} bytes`);
+    // A first visit fetches every file but the recorder's (the page, then
+    // its service worker keeping the site): their bytes, as each answer's
+    // Content-Length says them.
+    const bytesIn = (dir) => readdirSync(dir, { withFileTypes: true }).reduce((sum, entry) =>
+      sum + (entry.isDirectory() ? (entry.name === 'recorder' ? 0 : bytesIn(join(dir, entry.name)))
+        : statSync(join(dir, entry.name)).size), 0);
+    const firstVisit = bytesIn(webDir);
+    assert.ok(firstVisit <= 420 * 1024, `first visit ${firstVisit} bytes`);
     // What a save in one format fetches, at the described size.
     for (const format of ['webp', 'gif', 'mp4']) {
       const save = size('recorder/worker.js') + size(`recorder/recorder-${format}.js`) +
