@@ -66,8 +66,11 @@ void Mp4Muxer::addSample(std::string_view annexB, std::uint32_t start) {
     const std::size_t next = end;
     if (end == std::string_view::npos) {
       end = annexB.size();
-    } else if (end > begin && annexB[end - 1] == '\0') {
-      --end;  // the next one's start code is four bytes long
+    }
+    // A unit never ends in a zero byte: zeros before the next start code
+    // are that code's fourth byte, or trailing zeros the stream may carry.
+    while (end > begin && annexB[end - 1] == '\0') {
+      --end;
     }
     const std::string_view nal = annexB.substr(begin, end - begin);
     if (!nal.empty()) {
@@ -87,6 +90,11 @@ void Mp4Muxer::addSample(std::string_view annexB, std::uint32_t start) {
       }
     }
     at = next;
+  }
+  // Parameter sets alone are no picture: the configuration has them, and
+  // the picture before shows on.
+  if (sample.empty()) {
+    return;
   }
   data_ += sample;
   sizes_.push_back(static_cast<std::uint32_t>(sample.size()));

@@ -20,7 +20,8 @@ class Mp4Muxer {
       : width_(width), height_(height), timescale_(timescale) {}
 
   // One picture's NAL units, shown from `start` (in the timescale's units,
-  // later than the sample before) until the next sample's start.
+  // later than the sample before) until the next sample's start. Units of
+  // parameter sets alone make no sample.
   void addSample(std::string_view annexB, std::uint32_t start);
   // The file, its last sample shown until `end`; empty until a sample and
   // the parameter sets were given.
