@@ -2,15 +2,19 @@
 // reader: every frame shown as it was handed over, frames that changed
 // nothing folded into the one before.
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <webp/demux.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "recorder/animation_encoder.hpp"
+#include "recorder/gif_encoder.hpp"
 #include "recorder/mp4_muxer.hpp"
 #include "recorder/webp_encoder.hpp"
 
@@ -281,6 +285,134 @@ TEST(Mp4Samples, AnnexBAccessUnitsBecomeTheSamplesTheIndexDescribes) {
         boxAt(file, {"moov", "trak", "mdia", "minf", "stbl", "stsd"}).substr(8 + 78 + 8);
     EXPECT_NE(avcC.find(sps), std::string_view::npos);
     EXPECT_NE(avcC.find(pps), std::string_view::npos);
+  }
+}
+
+// ---------------------------------------------------------------- GIF
+
+// A GIF's frames as a viewer composes them: each image over the picture
+// before (its transparent entry leaves a pixel as it was), with its delay
+// in hundredths of a second and its rectangle.
+struct GifFrame {
+  std::vector<std::uint32_t> picture;  // 0xRRGGBB
+  int delay = 0;
+  AnimationEncoder::Area rect;
+};
+
+std::vector<GifFrame> gifFrames(const std::string& bytes) {
+  struct Reading {
+    const std::string* bytes;
+    std::size_t at = 0;
+  } reading{&bytes};
+  const auto read = [](GifFileType* gif, GifByteType* to, int n) {
+    auto* r = static_cast<Reading*>(gif->UserData);
+    const auto count = std::min(static_cast<std::size_t>(n), r->bytes->size() - r->at);
+    std::copy_n(r->bytes->data() + r->at, count, reinterpret_cast<char*>(to));
+    r->at += count;
+    return static_cast<int>(count);
+  };
+  int error = 0;
+  GifFileType* gif = DGifOpen(&reading, read, &error);
+  std::vector<GifFrame> frames;
+  if (gif == nullptr || DGifSlurp(gif) != GIF_OK || gif->SColorMap == nullptr) {
+    ADD_FAILURE() << "giflib cannot read it: " << GifErrorString(gif ? gif->Error : error);
+    return frames;
+  }
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(gif->SWidth * gif->SHeight), 0);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, i, &control);
+    const GifImageDesc& d = image.ImageDesc;
+    for (int y = 0; y < d.Height; ++y) {
+      for (int x = 0; x < d.Width; ++x) {
+        const int index = image.RasterBits[y * d.Width + x];
+        if (index != control.TransparentColor) {
+          const GifColorType c = gif->SColorMap->Colors[index];
+          picture[static_cast<std::size_t>((d.Top + y) * gif->SWidth + d.Left + x)] =
+              (static_cast<std::uint32_t>(c.Red) << 16U) |
+              (static_cast<std::uint32_t>(c.Green) << 8U) | c.Blue;
+        }
+      }
+    }
+    frames.push_back({picture, control.DelayTime, {d.Left, d.Top, d.Width, d.Height}});
+  }
+  DGifCloseFile(gif, &error);
+  return frames;
+}
+
+bool operator==(const AnimationEncoder::Area& a, const AnimationEncoder::Area& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+TEST(GifFrames, DecodeToEveryFrameShownOverTheGroundWithTheRectangleAndDelayExpected) {
+  const std::uint32_t red = 0xFFFF0000U;  // the pen's colours are kept exactly
+  const std::uint32_t yellow = 0xFFFFFF00U;
+  struct Ground {
+    const char* what;
+    std::int32_t width;
+    std::int32_t height;
+    bool exact;  // few enough colours to be kept exactly, else dithered
+  };
+  // 8 x 6 of three colours; 20 x 15 of 300, more than the palette holds.
+  for (const Ground& g :
+       {Ground{"three colours", 8, 6, true}, Ground{"300 colours", 20, 15, false}}) {
+    SCOPED_TRACE(g.what);
+    const auto pixels = static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height);
+    std::vector<std::uint32_t> ground(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+      ground[i] = g.exact
+                      ? std::array<std::uint32_t, 3>{0xFF203040U, 0xFF806040U, 0xFF10A0F0U}[i % 3]
+                      : 0xFF000000U | static_cast<std::uint32_t>(i * 0x00D1B3U);
+    }
+    const std::vector<std::uint32_t> none(pixels, 0);
+    std::vector<std::uint32_t> dot = none;
+    dot[static_cast<std::size_t>(3 * g.width + 3)] = red;
+    const std::vector<std::uint32_t> full(pixels, yellow);
+    const AnimationEncoder::Area all{0, 0, g.width, g.height};
+    struct Step {
+      const char* what;
+      std::vector<std::uint32_t> drawn;
+      AnimationEncoder::Area changed;
+      AnimationEncoder::Area stored;  // the rectangle the GIF stores
+      int delay;                      // hundredths of a second
+    };
+    const std::vector<Step> steps = {
+        {"the first frame, whole", none, all, all, 7},
+        {"nothing changed", none, {}, {}, 0},
+        {"one pixel", dot, {3, 3, 1, 1}, {3, 3, 1, 1}, 3},
+        {"every pixel", full, all, all, 13},
+    };
+    GifEncoder encoder{Words()};
+    ASSERT_EQ(encoder.begin(g.width, g.height, false), "");
+    std::int64_t start = 0;
+    for (const Step& step : steps) {
+      ASSERT_EQ(encoder.add({.ground = ground.data(),
+                             .drawn = step.drawn.data(),
+                             .start = start,
+                             .changed = step.changed}),
+                "");
+      start += 1000;  // 1/30 s
+    }
+    std::string bytes;
+    ASSERT_EQ(encoder.finish(start + 3000, bytes), "");
+    const std::vector<GifFrame> frames = gifFrames(bytes);
+    ASSERT_EQ(frames.size(), 3U) << "the unchanged frame folded into the one before";
+    const std::vector<const Step*> shown = {&steps[0], &steps[2], &steps[3]};
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      SCOPED_TRACE(shown[f]->what);
+      EXPECT_TRUE(frames[f].rect == shown[f]->stored);
+      EXPECT_EQ(frames[f].delay, shown[f]->delay);
+      for (std::size_t i = 0; i < pixels; ++i) {
+        // A drawn pixel in its own colour; the ground as the first frame
+        // showed it: exactly with few colours, dithered with many.
+        const std::uint32_t drawn = shown[f]->drawn[i];
+        const std::uint32_t want = drawn != 0
+                                       ? drawn & 0xFFFFFFU
+                                       : (g.exact ? ground[i] & 0xFFFFFFU : frames[0].picture[i]);
+        ASSERT_EQ(frames[f].picture[i], want) << "pixel " << i;
+      }
+    }
   }
 }
 
