@@ -1,7 +1,8 @@
 #!/bin/sh
 # The house's layers: each folder includes only from itself and the layers
-# beneath it, every include names its folder, and nothing beneath the shells
-# knows the toolkit or the browser.
+# beneath it, every include names its folder, nothing beneath the shells
+# knows the toolkit or the browser, and the page's scripts import only
+# downwards.
 #
 #   surface/  <  figures/  <  core/  <  recorder/ (libwebp, giflib, openh264)
 #     <  platform/ (the desktop's operating-system services: writing files)
@@ -61,6 +62,34 @@ allowed web/recorder recorder core figures surface
 allowed web/module web core figures surface tests
 allowed bench bench app platform recorder core figures surface tests
 allowed tests tests bench app saver shell platform recorder core figures surface
+
+# The page's scripts import only downwards: the shared state, then the
+# program, then the faces, each on those before it; start.js wires them.
+page_layers="state program screen picture timeline extras start"
+below=""
+for module in $page_layers; do
+  file=web/page/scripts/$module.js
+  if [ ! -f "$file" ]; then
+    problem "$file is missing from the page's layers"
+    continue
+  fi
+  sed -n "s/^import .* from '\.\/\([a-z_]*\)\.js';$/\1/p" "$file" >"$includes"
+  while read -r imported; do
+    case " $below " in
+      *" $imported "*) ;;
+      *) problem "$file imports $imported.js, which is not beneath it ($below)" ;;
+    esac
+  done <"$includes"
+  below="$below $module"
+done
+for file in web/page/scripts/*.js; do
+  module=$(basename "$file" .js)
+  case " $page_layers " in
+    *" $module "*) ;;
+    *) problem "$file has no place in the page's layers" ;;
+  esac
+done
+passes=$((passes + 1))
 
 # Only the test build reaches the tests' helpers from the page's module.
 if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then

@@ -2,7 +2,8 @@
 // program's keys and context menu, from one table. The window itself keeps
 // its described look; the menu button sits outside it.
 
-import { apply, page, say } from './program.js';
+import { page, queryValue, say } from './state.js';
+import { apply } from './program.js';
 import { checkRatio, fits, fitToScreen } from './screen.js';
 import { copyPicture, notice, saveAnimation, savePicture } from './picture.js';
 import { player, pointerMoved, toggleTimelineBar } from './timeline.js';
@@ -160,6 +161,11 @@ function openMenuOnAsking() {
   });
 }
 
+// The extra of that name in the table.
+export function extraNamed(name) {
+  return extras.find((e) => e.name === name);
+}
+
 export function runExtra(extra) {
   if (extra.shell) {
     // Full screen and the key list work whatever the program does.
@@ -189,24 +195,6 @@ function openMenu(x, y, fromRight) {
 
 function closeMenu() {
   document.getElementById('menu').hidden = true;
-}
-
-// The value of the page's parameter ?NAME=VALUE ('' for a bare ?NAME), or
-// null where it is not given. Given twice, the first counts; written in other
-// letters, it is not this parameter. Either way the console says so, as it
-// says a bad value.
-export function queryValue(name) {
-  const query = new URLSearchParams(location.search);
-  for (const given of new Set(query.keys())) {
-    if (given !== name && given.toLowerCase() === name) {
-      console.warn(`?${given}= ignored: the parameter is written ${name}`);
-    }
-  }
-  const all = query.getAll(name);
-  if (all.length > 1) {
-    console.warn(`?${name}= given ${all.length} times: the first, ${all[0]}, counts`);
-  }
-  return all.length > 0 ? all[0] : null;
 }
 
 // ?pace=OPS: the pen's pace at start, a whole number in the program's range.

@@ -1,13 +1,7 @@
 // What the page tells its user, and the picture out of the page: saved as a
 // download, or copied.
 
-import { page, say } from './program.js';
-
-// Screen readers hear when a figure starts and finishes, when the pen pauses
-// and that the program ended; the drawing layer says what it shows.
-export function speak(text) {
-  document.getElementById('status').textContent = text;
-}
+import { page, say, speak } from './state.js';
 
 // What became of something the user asked for (a save, a copy): shown under
 // the window, where the loading message was, for a while, and spoken.

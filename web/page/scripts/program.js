@@ -5,69 +5,19 @@
 // Every call into it that may change something answers with one record
 // (apply), read once.
 
-import { fitLayer, layerRatio, screenRatio, watchRatio } from './screen.js';
-import { speak } from './picture.js';
-import { followLoop, followPlayer, startingLoop } from './timeline.js';
-import { startingPace } from './extras.js';
+import { handdrawStats, layerRatio, page, say, screenRatio, speak } from './state.js';
 
-// How much of each frame the program's own code takes, and when the program
-// was ready, for the benchmark scripts and the tests.
-export const handdrawStats = { frames: 0, busyFrames: 0, maxFrameMs: 0, readyMs: null };
-
-const layout = JSON.parse(document.getElementById('layout').textContent);
-export const page = {
-  layout,
-  canvas: document.getElementById('layer'),
-  context: null,
-  buttons: [],
-  ratio: 1,
-  screenRatio: 1, // the screen's device pixel ratio the layer was last fitted to
-  scale: 1, // the window's size on the page, against the described size
-  fitAsked: null, // the viewer's G (fit to the page) or its undoing; null: the default
-  fitInPage: null, // what G said in the page, while full screen fits by default
-  ready: false, // the program has loaded
-  ended: false,
-  framePending: false, // a display frame has been asked for
-  framesNeeded: false, // the program's answer: the pen draws
-  states: layout.states, // the numbers of the program's states, by name
-  state: layout.states.idle, // the program's state at its last answer
-  looping: false, // the loop is on (the program's answer)
-};
-
-// The reader's language, by the program's own rule (the tests hold the two
-// to the same answers): English where the browser asks for English before
-// any Chinese; else Chinese, the program's own. The described window's
-// captions never change.
-export function englishFor(languages) {
-  for (const tag of languages) {
-    const language = tag.toLowerCase().split(/[-_.@]/)[0];
-    if (language === 'zh' || language === 'en') {
-      return language === 'en';
-    }
-  }
-  return false;
+// What the program announces, to the faces that listen (start.js hands
+// them in): laidOut, once a start has sized the layer; begun, once the
+// start's first answer is shown; answered(playerFlags), after each answer;
+// ready, once the module has loaded.
+const listeners = [];
+export function listen(listener) {
+  listeners.push(listener);
 }
-page.english = englishFor(navigator.languages ?? [navigator.language]);
-
-// The program's words in the reader's language: `source`, the Chinese text
-// as the program's catalogue has it, with %1, %2, ... filled in.
-export function say(source, ...args) {
-  const text = page.english ? (page.layout.english[source] ?? source) : source;
-  return text.replace(/%([1-9])/g, (placeholder, n) => args[n - 1] ?? placeholder);
-}
-
-// The page's own texts in its HTML, in the reader's language: each element
-// marked data-words says its text, and data-words-title its title.
-export function speakPage() {
-  if (!page.english) {
-    return;
-  }
-  document.documentElement.lang = 'en';
-  for (const element of document.querySelectorAll('[data-words]')) {
-    element.textContent = say(element.textContent);
-  }
-  for (const element of document.querySelectorAll('[data-words-title]')) {
-    element.title = say(element.title);
+function announce(what, ...args) {
+  for (const listener of listeners) {
+    listener[what]?.(...args);
   }
 }
 
@@ -80,7 +30,7 @@ globalThis.Module = {
     document.body.classList.remove('loading');
     document.getElementById('loading').hidden = true;
     begin();
-    watchRatio();
+    announce('ready');
   },
   onAbort: (what) => failed(what),
 };
@@ -116,16 +66,15 @@ export function begin() {
   page.ratio = layerRatio();
   page.screenRatio = screenRatio();
   const answer = Module._hd_start(page.ratio, page.english ? 1 : 0);
-  fitLayer();
+  announce('laidOut');
   page.ended = false;
   document.getElementById('ended').hidden = true;
   for (const button of page.buttons) {
     button.disabled = false;
   }
-  startingPace();
   page.buttons[0].focus({ preventScroll: true });
   apply(answer);
-  startingLoop();
+  announce('begun');
 }
 
 // A button's Click.
@@ -181,8 +130,7 @@ export function apply(answer) {
   page.state = state;
   page.framesNeeded = nextFrameMs === 0;
   page.inputUsed = inputUsed === 1;
-  followPlayer((playerFlags & 1) !== 0, (playerFlags & 2) !== 0);
-  followLoop((playerFlags & 4) !== 0, (playerFlags & 8) !== 0);
+  announce('answered', playerFlags);
   // Idle in the loop: one timer to its next figure, no frames meanwhile.
   clearTimeout(page.wakeTimer);
   if (nextFrameMs > 0) {

@@ -2,7 +2,8 @@
 // screen with finger-sized targets, and the drawing layer at the screen's
 // device pixels.
 
-import { apply, begin, page, press, showEnded } from './program.js';
+import { layerRatio, page, screenRatio } from './state.js';
+import { apply, begin, press, showEnded } from './program.js';
 
 // The window's buttons, as the page's HTML has them.
 export function wireWindow(layout) {
@@ -130,17 +131,6 @@ export function fitLayer() {
       context.drawImage(photo, 0, 0, photo.naturalWidth * ratio, photo.naturalHeight * ratio);
     }
   });
-}
-
-// The layer's device pixels per pixel of the layout: the screen's, and more
-// where the window grows past its described size, so that it stays sharp.
-export function layerRatio() {
-  return screenRatio() * Math.max(1, page.scale);
-}
-
-// The screen's device pixels per CSS pixel, zoom included.
-export function screenRatio() {
-  return window.devicePixelRatio || 1;
 }
 
 // Zooming, moving to a screen with another scale, or growing the window

@@ -4,11 +4,12 @@
 // and its picture, for the benchmark scripts, the tests, and anyone at the
 // console.
 
-import { apply, englishFor, handdrawStats, loadProgram, page, speakPage } from './program.js';
-import { wireWindow } from './screen.js';
-import { buildExtras } from './extras.js';
+import { englishFor, handdrawStats, page, speakPage } from './state.js';
+import { apply, listen, loadProgram } from './program.js';
+import { fitLayer, watchRatio, wireWindow } from './screen.js';
+import { buildExtras, extraNamed, runExtra, startingPace } from './extras.js';
 import { picture, saveAnimation } from './picture.js';
-import { wireTimeline } from './timeline.js';
+import { followLoop, followPlayer, startingLoop, wireTimeline } from './timeline.js';
 
 export { apply, englishFor, handdrawStats as stats, page, picture, saveAnimation };
 
@@ -17,7 +18,20 @@ speakPage();
 // The buttons show from the start, and wait, disabled, for the program.
 wireWindow(page.layout);
 buildExtras();
-wireTimeline();
+wireTimeline((name) => runExtra(extraNamed(name)));
+// The faces follow what the program announces.
+listen({
+  laidOut() {
+    fitLayer();
+    startingPace();
+  },
+  begun: startingLoop,
+  answered(playerFlags) {
+    followPlayer((playerFlags & 1) !== 0, (playerFlags & 2) !== 0);
+    followLoop((playerFlags & 4) !== 0, (playerFlags & 8) !== 0);
+  },
+  ready: watchRatio,
+});
 loadProgram();
 // Served, the page is an app a browser can install, and keeps itself for
 // use offline. Opened from a file it is neither: no browser reads an app

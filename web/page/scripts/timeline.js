@@ -5,8 +5,12 @@
 // same the desktop shows; the page only lays it out. Also the loop's
 // clicks and keys.
 
-import { apply, page, say } from './program.js';
-import { extras, queryValue, runExtra } from './extras.js';
+import { page, queryValue, say } from './state.js';
+import { apply } from './program.js';
+
+// The extra commands by name, as the menu carries them out (handed in at
+// start: the menu sits above the player).
+let runExtra = () => {};
 
 export const player = {
   kept: false, // T: the controls stay
@@ -157,13 +161,14 @@ function preview(moment, clientX) {
   card.style.left = `${(clientX - stage.left) / page.scale - card.offsetWidth / 2}px`;
 }
 
-export function wireTimeline() {
+export function wireTimeline(runExtraNamed) {
+  runExtra = runExtraNamed;
   const element = document.getElementById('player');
   document.getElementById('stage').append(element);
   const bar = document.getElementById('timeline');
   bar.setAttribute('aria-label', say('时间轴'));
   document.getElementById('play').addEventListener('click', () => {
-    runExtra(extras.find((e) => e.name === 'pause'));
+    runExtra('pause');
   });
   // A drag's moves fold into one seek a display frame: the picture never
   // falls behind the pointer.
@@ -304,5 +309,5 @@ export function startingLoop() {
     console.warn(`?loop=${asked} ignored: ?loop, ?loop=1 or ?loop=0 is expected`);
     return;
   }
-  runExtra(extras.find((e) => e.name === 'loop'));
+  runExtra('loop');
 }
