@@ -13,7 +13,8 @@
 //                            at the fastest its settings offer. Reported:
 //                            the slowest frame's drawing, and the mean.
 //
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise (see
+// qt_bench_main.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -94,14 +95,3 @@ BENCHMARK(BM_SaverFrame)
 
 }  // namespace
 }  // namespace handdraw
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

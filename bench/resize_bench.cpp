@@ -7,7 +7,8 @@
 //
 //   handdraw-resize-bench [--benchmark_filter=...]
 //
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise (see
+// qt_bench_main.cpp).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -78,14 +79,3 @@ BENCHMARK(BM_Resize)
 
 }  // namespace
 }  // namespace handdraw
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
