@@ -13,12 +13,12 @@
 
 #include "app/version.hpp"
 #include "core/animation_format.hpp"
-#include "platform/file_writer.hpp"
 #include "core/key_label.hpp"
 #include "core/program_name.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
 #include "core/window_number.hpp"
+#include "platform/file_writer.hpp"
 #include "recorder/animation_recorder.hpp"
 
 namespace handdraw {

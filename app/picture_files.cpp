@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_writer.hpp"
 #include "core/program_name.hpp"
+#include "platform/file_writer.hpp"
 #include "shell/qt_text.hpp"
 
 namespace handdraw {
