@@ -1546,12 +1546,15 @@ describe('the timeline', () => {
     assert.equal(await frames(), before, 'frames while the loop waits');
     await page.waitForFunction(() => handdraw.page.state === handdraw.page.states.busy, { timeout: 8000 });
     await new Promise((done) => setTimeout(done, 300));
+    await page.click('#CmdSmyg');  // used up by the loop
+    // From the click on, however long the browser took to deliver it,
+    // nothing more is drawn.
+    await page.waitForFunction(() => handdraw.page.state === handdraw.page.states.paused, { timeout: 2000 });
     const drawn = await page.evaluate(() => Module._hd_figure_operations());
     assert.ok(drawn > 0);
-    await page.click('#CmdSmyg');  // used up by the loop
     await new Promise((done) => setTimeout(done, 300));
     const after = await page.evaluate(() => Module._hd_figure_operations());
-    assert.ok(after - drawn < 50000, 'the picture stays as it is');
+    assert.equal(after, drawn, 'the picture stays as it is');
     assert.equal(await page.evaluate(() => handdraw.page.state === handdraw.page.states.paused), true, 'the sun waits, paused');
     // A kiosk comes back: five idle seconds after the click, the next run
     // clears and draws the scanning sun.
