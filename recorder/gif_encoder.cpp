@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "recorder/median_cut.hpp"
 #include "surface/colour.hpp"
 
 namespace handdraw {
@@ -40,92 +41,6 @@ int appendBytes(GifFileType* gif, const GifByteType* data, int length) {
 std::int64_t centiseconds(std::int64_t ticks) {
   constexpr std::int64_t kPerCs = AnimationEncoder::kTicksPerSecond / 100;
   return (ticks + kPerCs / 2) / kPerCs;
-}
-
-struct Count {
-  std::uint32_t rgb;
-  std::uint32_t pixels;
-};
-
-// Median cut: the box of colours whose pixels times its widest channel's
-// spread is largest is cut at the pixel-weighted median of that channel,
-// until there are `boxes`; each box gives its most common colour, so a
-// plain area keeps its own colour exactly.
-std::vector<std::uint32_t> medianCut(std::vector<Count> colours, int boxes) {
-  struct Box {
-    std::size_t begin;
-    std::size_t end;
-  };
-  const auto spread = [&colours](const Box& box, int& widest) {
-    int best = -1;
-    for (int c = 0; c < 3; ++c) {
-      int low = 255;
-      int high = 0;
-      for (std::size_t i = box.begin; i < box.end; ++i) {
-        low = std::min(low, channel(colours[i].rgb, c));
-        high = std::max(high, channel(colours[i].rgb, c));
-      }
-      if (high - low > best) {
-        best = high - low;
-        widest = c;
-      }
-    }
-    return best;
-  };
-  const auto pixelsIn = [&colours](const Box& box) {
-    std::uint64_t n = 0;
-    for (std::size_t i = box.begin; i < box.end; ++i) {
-      n += colours[i].pixels;
-    }
-    return n;
-  };
-  std::vector<Box> all = {{0, colours.size()}};
-  while (static_cast<int>(all.size()) < boxes) {
-    std::size_t chosen = all.size();
-    std::uint64_t most = 0;
-    int along = 0;
-    for (std::size_t b = 0; b < all.size(); ++b) {
-      int widest = 0;
-      const auto weight = pixelsIn(all[b]) * static_cast<std::uint64_t>(spread(all[b], widest));
-      if (all[b].end - all[b].begin > 1 && weight > most) {
-        most = weight;
-        chosen = b;
-        along = widest;
-      }
-    }
-    if (chosen == all.size()) {
-      break;  // every box is one colour
-    }
-    Box& box = all[chosen];
-    const auto first = colours.begin() + static_cast<std::ptrdiff_t>(box.begin);
-    const auto last = colours.begin() + static_cast<std::ptrdiff_t>(box.end);
-    std::sort(first, last, [along](const Count& a, const Count& b) {
-      const int ca = channel(a.rgb, along);
-      const int cb = channel(b.rgb, along);
-      return ca != cb ? ca < cb : a.rgb < b.rgb;
-    });
-    const std::uint64_t half = pixelsIn(box) / 2;
-    std::uint64_t seen = 0;
-    std::size_t cut = box.begin;
-    while (cut + 1 < box.end && seen + colours[cut].pixels <= half) {
-      seen += colours[cut].pixels;
-      ++cut;
-    }
-    cut = std::max(cut, box.begin + 1);
-    const Box upper{cut, box.end};
-    box.end = cut;
-    all.push_back(upper);
-  }
-  std::vector<std::uint32_t> chosenColours;
-  for (const Box& box : all) {
-    const auto most = std::max_element(
-        colours.begin() + static_cast<std::ptrdiff_t>(box.begin),
-        colours.begin() + static_cast<std::ptrdiff_t>(box.end), [](const Count& a, const Count& b) {
-          return a.pixels != b.pixels ? a.pixels < b.pixels : a.rgb > b.rgb;
-        });
-    chosenColours.push_back(most->rgb);
-  }
-  return chosenColours;
 }
 
 }  // namespace
@@ -197,14 +112,14 @@ void GifEncoder::choosePalette(const std::uint32_t* ground) {
   for (std::int64_t i = 0; i < pixels; ++i) {
     ++counted[ground[i] & 0xFFFFFFU];
   }
-  std::vector<Count> colours;
+  std::vector<ColourCount> colours;
   colours.reserve(counted.size());
   for (const auto& [rgb, n] : counted) {
     colours.push_back({rgb, n});
   }
   // In the colours' own order, whatever order the table kept them in.
   std::sort(colours.begin(), colours.end(),
-            [](const Count& a, const Count& b) { return a.rgb < b.rgb; });
+            [](const ColourCount& a, const ColourCount& b) { return a.rgb < b.rgb; });
   const std::vector<std::uint32_t> chosen = medianCut(std::move(colours), kPictureColours);
   std::copy(chosen.begin(), chosen.end(), palette_.begin() + kPenColours);
   // Entries a small picture leaves over repeat the last colour.

@@ -15,6 +15,7 @@
 
 #include "recorder/animation_encoder.hpp"
 #include "recorder/gif_encoder.hpp"
+#include "recorder/median_cut.hpp"
 #include "recorder/mp4_muxer.hpp"
 #include "recorder/webp_encoder.hpp"
 
@@ -414,6 +415,38 @@ TEST(GifFrames, DecodeToEveryFrameShownOverTheGroundWithTheRectangleAndDelayExpe
       }
     }
   }
+}
+
+// ---------------------------------------------------------------- palette
+
+// Four reds, worked by hand: 0x000000 x4, 0x100000 x1, 0xF00000 x3,
+// 0xFF0000 x2 (ten pixels). Red is the only channel that spreads, so the
+// first cut is at its pixel median: the first five pixels (0x00, 0x10)
+// against the rest (0xF0, 0xFF), each box giving its commonest colour.
+// The next cut takes the box whose pixels times spread is larger: 5 x 16
+// against 5 x 15, so the dark pair splits, 0x100000 going last.
+TEST(MedianCut, ChoosesTheColoursWorkedOutByHand) {
+  const std::vector<ColourCount> reds = {
+      {0x000000, 4}, {0x100000, 1}, {0xF00000, 3}, {0xFF0000, 2}};
+  struct Case {
+    int boxes;
+    std::vector<std::uint32_t> chosen;
+  };
+  const Case cases[] = {
+      {1, {0x000000}},
+      {2, {0x000000, 0xF00000}},
+      {3, {0x000000, 0xF00000, 0x100000}},
+      {4, {0x000000, 0xF00000, 0x100000, 0xFF0000}},
+      {9, {0x000000, 0xF00000, 0x100000, 0xFF0000}},  // no more colours than there are
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.boxes);
+    EXPECT_EQ(medianCut(reds, c.boxes), c.chosen);
+  }
+  // A tie for the commonest colour of a box goes to the lower.
+  EXPECT_EQ(medianCut({{0x0000F0, 2}, {0x0000FF, 2}}, 1), std::vector<std::uint32_t>{0x0000F0});
+  // No picture, no colours.
+  EXPECT_TRUE(medianCut({}, 4).empty());
 }
 
 }  // namespace
