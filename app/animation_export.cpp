@@ -104,7 +104,12 @@ void AnimationExport::cancel() {
 }
 
 void AnimationExport::finished() {
-  progress_.reset();
+  // Not deleted here: a modal progress dialog's setValue turns the event
+  // loop, so this may run inside it.
+  if (progress_) {
+    progress_->hide();
+    progress_.release()->deleteLater();
+  }
   if (cancelled_) {
     return;  // nothing written; the old file, if any, as it was
   }
