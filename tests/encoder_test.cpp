@@ -71,7 +71,8 @@ TEST(WebPFrames, DecodeToEveryFrameShownWithTheTimesOfTheFramesThatChanged) {
       {"every pixel", full, all},
       {"the ground again but one pixel", withPixel(none, 7, 5, 0xFF0000FFU), all},
   };
-  WebPEncoder encoder{Words()};
+  const Words words;  // the encoder keeps a reference: it outlives it
+  WebPEncoder encoder{words};
   ASSERT_EQ(encoder.begin(kWidth, kHeight, false), "");
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(steps[i].what);
@@ -384,7 +385,8 @@ TEST(GifFrames, DecodeToEveryFrameShownOverTheGroundWithTheRectangleAndDelayExpe
         {"one pixel", dot, {3, 3, 1, 1}, {3, 3, 1, 1}, 3},
         {"every pixel", full, all, all, 13},
     };
-    GifEncoder encoder{Words()};
+    const Words words;  // the encoder keeps a reference: it outlives it
+    GifEncoder encoder{words};
     ASSERT_EQ(encoder.begin(g.width, g.height, false), "");
     std::int64_t start = 0;
     for (const Step& step : steps) {
