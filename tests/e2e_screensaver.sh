@@ -56,7 +56,7 @@ out=$("$HANDDRAW" --window-id 0x7fffff0 2>&1)
 # A display of two screens: --root draws on each, fitted to it.
 kill "$xvfb_pid"
 ready=$(mktemp)
-Xvfb -displayfd 3 -screen 0 640x400x24 -screen 1 1024x700x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 640x400x24 -screen 1 1024x700x24 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
 xvfb_pid=$!
 tries=0
 until [ "$(wc -l <"$ready")" -ge 1 ]; do

@@ -7,11 +7,13 @@
 # The server picks a free display number itself and says which once it is
 # ready (-displayfd), so two servers can never be given the same number: a
 # number the caller chose could name a server already running, and the
-# script would then talk to that one.
+# script would then talk to that one. It never resets (-noreset): by default
+# it does when its last client leaves, and refuses connections meanwhile, so
+# a program started just after another ended could not reach it.
 # shellcheck disable=SC2034 # xvfb_pid is for the sourcing script
 start_xvfb() {
   ready=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
   xvfb_pid=$!
   tries=0
   # The number arrives as one line.
