@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <cstdint>
 #include <string>
@@ -55,13 +54,3 @@ BENCHMARK(BM_Export)
 
 }  // namespace
 }  // namespace handdraw
-
-int main(int argc, char** argv) {
-  // The still picture is painted off screen; no display is needed.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
