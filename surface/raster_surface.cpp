@@ -153,14 +153,31 @@ void RasterSurface::resample(std::int32_t width, std::int32_t height, double rat
     const auto o = static_cast<std::int32_t>((i + 0.5) * scale);
     return o < oldSize ? o : -1;
   };
+  std::vector<std::int32_t> fromX(static_cast<std::size_t>(width));
+  for (std::int32_t x = 0; x < width; ++x) {
+    fromX[static_cast<std::size_t>(x)] = oldIndex(x, width_);
+  }
+  // Grown, most new rows repeat the one above them: those are copied whole,
+  // which keeps a rescale to a very large window within a frame or two.
+  std::int32_t lastFromY = -1;
   for (std::int32_t y = 0; y < height; ++y) {
     const std::int32_t fromY = oldIndex(y, height_);
-    for (std::int32_t x = 0; fromY >= 0 && x < width; ++x) {
-      const std::int32_t fromX = oldIndex(x, width_);
-      if (fromX >= 0) {
-        next[indexOf(x, y, width)] = pixels_[indexOf(fromX, fromY, width_)];
+    if (fromY < 0) {
+      break;  // the rows below lie beyond the old layer too
+    }
+    std::uint32_t* const row = next.data() + indexOf(0, y, width);
+    if (fromY == lastFromY) {
+      std::copy_n(row - width, width, row);
+      continue;
+    }
+    const std::uint32_t* const from = pixels_.data() + indexOf(0, fromY, width_);
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::int32_t o = fromX[static_cast<std::size_t>(x)];
+      if (o >= 0) {
+        row[x] = from[o];
       }
     }
+    lastFromY = fromY;
   }
   pixels_.swap(next);
   width_ = width;

@@ -409,6 +409,13 @@ TEST(RasterSurface, ResampleKeepsEachMarkUnderTheNewPixelsCentres) {
   const std::int64_t before = s.drawnPixelCount();
   ASSERT_EQ(s.PSet(kFlagsColourAbsolute, 15.0F, 15.0F, kRed), kOk);
   EXPECT_EQ(s.drawnPixelCount(), before + 9);
+  // Grown beyond the old layer's reach, the rows and columns below and
+  // right of it are untouched.
+  s.resample(40, 40, 3.0);
+  for (std::int32_t i = 0; i < 40; ++i) {
+    EXPECT_FALSE(s.colourAt(i, 39)) << i;
+    EXPECT_FALSE(s.colourAt(39, i)) << i;
+  }
 }
 
 TEST(RasterSurface, AResizeThatCannotHaveItsMemoryLeavesTheSurfaceAsItWas) {
