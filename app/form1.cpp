@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -93,6 +94,10 @@ Form1::Form1(Session::Options options, QWidget* parent)
   player_->hide();
   awake_ = std::make_unique<ScreenAwake>();
   export_ = std::make_unique<AnimationExport>(*this);
+  connect(&stillScaled_, &QFutureWatcher<QImage>::finished, this, [this] {
+    still();
+    update();
+  });
   pointerMoved_.setSingleShot(true);
   pointerMoved_.setInterval(3000);
   connect(&pointerMoved_, &QTimer::timeout, this, [this] {
@@ -300,10 +305,10 @@ void Form1::run(ui::Extra extra) {
   follow(session_.run(extra));
 }
 
-QImage Form1::picture() const { return still_->with(session_.layer()); }
+QImage Form1::picture() const { return still().with(session_.layer()); }
 
 QImage Form1::pictureToKeep() const {
-  if (still_->ratio() >= 1.0) {
+  if (still().ratio() >= 1.0) {
     return picture();
   }
   const Transport& transport = session_.transport();
@@ -387,13 +392,35 @@ void Form1::fitLayer() {
       static_cast<std::int32_t>(std::ceil(area.height() * devicePixelRatioF())), ratio,
       newScreen ? Session::AtNewRatio::LoseDrawings : Session::AtNewRatio::KeepDrawings);
   if (rescaled) {
-    still_ = std::make_unique<StillPicture>(ratio);
+    rescaleStill(ratio);
     update();
     if (!newScreen) {
       sharpen_.start();
     }
   }
   follow(change);
+}
+
+void Form1::rescaleStill(double ratio) {
+  // Up to a few million pixels, scaling takes a few milliseconds: done at
+  // once, the window never shows a stretched photograph for nothing.
+  constexpr double kScaledAtOnce = 4e6;
+  const QSize natural = still_->photo().size() / still_->ratio();
+  stillScaled_.cancel();
+  stillRatio_ = ratio;
+  if (natural.width() * ratio * natural.height() * ratio <= kScaledAtOnce) {
+    still_ = std::make_unique<StillPicture>(ratio);
+    stillScaled_.setFuture(QFuture<QImage>());
+    return;
+  }
+  stillScaled_.setFuture(QtConcurrent::run([ratio] { return StillPicture::photoAt(ratio); }));
+}
+
+const StillPicture& Form1::still() const {
+  if (stillRatio_ != still_->ratio()) {
+    still_ = std::make_unique<StillPicture>(stillRatio_, stillScaled_.result());
+  }
+  return *still_;
 }
 
 void Form1::placePlayer() {
@@ -442,12 +469,13 @@ void Form1::placeCursor() {
 }
 
 QImage Form1::previewAt(std::int64_t moment) const {
-  const QImage picture = still_->with(*session_.transport().pictureAt(moment));
+  const StillPicture& still = this->still();
+  const QImage picture = still.with(*session_.transport().pictureAt(moment));
   // The photograph's part, 160 pixels wide.
-  const QImage photo = picture.copy(QRect(QPoint(0, 0), still_->photo().size()));
-  QImage small = photo.scaledToWidth(static_cast<int>(std::lround(160 * still_->ratio())),
+  const QImage photo = picture.copy(QRect(QPoint(0, 0), still.photo().size()));
+  QImage small = photo.scaledToWidth(static_cast<int>(std::lround(160 * still.ratio())),
                                      Qt::SmoothTransformation);
-  small.setDevicePixelRatio(still_->ratio());
+  small.setDevicePixelRatio(still.ratio());
   return small;
 }
 
@@ -532,7 +560,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(event->rect(), toQColor(ui::kBackColour));
+  // The ground only where the photograph does not cover it: at a very large
+  // size every pass over the window's pixels counts.
+  const QSizeF photoSize = QSizeF(still_->photo().size()) * scale_ / still_->ratio();
+  const QRect photoArea(
+      origin_, QSize(static_cast<int>(photoSize.width()), static_cast<int>(photoSize.height())));
+  for (const QRect& r : QRegion(event->rect()) - photoArea) {
+    painter.fillRect(r, toQColor(ui::kBackColour));
+  }
   // The photograph and the drawing layer are at the device resolution
   // already: from here on the painter works in device pixels and copies
   // only the part that needs painting, one to one.
@@ -549,8 +584,15 @@ void Form1::paintEvent(QPaintEvent* event) {
   };
   // The photograph at its natural size at the origin: clipped, never
   // stretched (at a device pixel ratio above 1, its pixels are interpolated,
-  // not repeated).
-  copy(still_->photo());
+  // not repeated); only while a large one is being scaled, the one there is
+  // stands in for it, stretched.
+  if (still_->ratio() == layer.ratio()) {
+    copy(still_->photo());
+  } else {
+    const QImage& photo = still_->photo();
+    const double stretch = layer.ratio() / still_->ratio();
+    painter.drawImage(QRectF(0, 0, photo.width() * stretch, photo.height() * stretch), photo);
+  }
   copy(imageOf(layer));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QRegion>
 #include <QTimer>
@@ -120,6 +121,14 @@ class Form1 : public QWidget {
   // showed, moved or went: where it lay counts as its own a moment longer,
   // for the exposures its going brings.
   void noteOwnWindow(const QRect& area);
+  // The still picture follows the layer's ratio. A large photograph takes
+  // longer to scale smoothly than a frame lasts: it is scaled beside the
+  // window's thread, and the window meanwhile shows the one it has,
+  // stretched.
+  void rescaleStill(double ratio);
+  // The still picture at the layer's ratio, for what must be exact: it
+  // waits for a photograph being scaled.
+  [[nodiscard]] const StillPicture& still() const;
   // A small picture of a moment, for the seek bar's preview.
   [[nodiscard]] QImage previewAt(std::int64_t moment) const;
   // The one way the program ends: at once with a status, or after the
@@ -128,7 +137,11 @@ class Form1 : public QWidget {
   void reportError();
 
   Session session_;
-  std::unique_ptr<StillPicture> still_;  // at the layer's ratio
+  // At the layer's ratio, once the photograph scaled beside is taken
+  // (still() takes it early: nothing the window shows changes).
+  mutable std::unique_ptr<StillPicture> still_;
+  mutable QFutureWatcher<QImage> stillScaled_;
+  double stillRatio_ = 1.0;  // of the photograph being scaled
   FrameDriver frames_{[this] { frame(); }};
   PlayerControls* player_ = nullptr;
   ViewerActions::Actions actions_{};

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <cmath>
+#include <utility>
 
 #include "core/window_description.hpp"
 #include "figures/figures.hpp"
@@ -56,15 +57,21 @@ void paintCaption(QPainter& painter, const QRectF& rect, const QString& text, co
   painter.restore();
 }
 
-StillPicture::StillPicture(double ratio)
-    : ratio_(ratio),
-      photo_(QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32)) {
+StillPicture::StillPicture(double ratio) : StillPicture(ratio, photoAt(ratio)) {}
+
+StillPicture::StillPicture(double ratio, QImage photo) : ratio_(ratio), photo_(std::move(photo)) {
   registerFaces();
+}
+
+QImage StillPicture::photoAt(double ratio) {
+  QImage photo =
+      QImage(QStringLiteral(":/handdraw/photo.jpg")).convertToFormat(QImage::Format_RGB32);
   if (ratio != 1.0) {
-    photo_ = photo_.scaled(static_cast<int>(std::lround(photo_.width() * ratio)),
-                           static_cast<int>(std::lround(photo_.height() * ratio)),
-                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    photo = photo.scaled(static_cast<int>(std::lround(photo.width() * ratio)),
+                         static_cast<int>(std::lround(photo.height() * ratio)),
+                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
+  return photo;
 }
 
 const QImage& StillPicture::ground() const {

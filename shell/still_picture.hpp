@@ -42,6 +42,12 @@ void paintCaption(QPainter& painter, const QRectF& rect, const QString& text, co
 class StillPicture {
  public:
   explicit StillPicture(double ratio);
+  // With the photograph already at the ratio (see photoAt).
+  StillPicture(double ratio, QImage photo);
+
+  // The photograph at a device pixel ratio. Safe off the window's thread:
+  // at a very large ratio the smooth scaling takes longer than a frame.
+  [[nodiscard]] static QImage photoAt(double ratio);
 
   [[nodiscard]] double ratio() const { return ratio_; }
   // The photograph in device pixels.

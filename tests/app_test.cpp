@@ -840,6 +840,24 @@ TEST_F(WindowExtras, FFitsThePictureToTheWindowSharpAndFullScreenFitsByDefault) 
   EXPECT_EQ(window.session().layer().ratio(), 2 * dpr);
 }
 
+// A photograph too large to scale within a frame is scaled beside the
+// window's thread: the window shows it smoothly scaled as soon as it is,
+// and what must be exact (the picture Ctrl+S keeps) has it at once.
+TEST_F(WindowExtras, ALargeFittedWindowShowsThePhotographSmoothlyScaled) {
+  window.resize(3200, 2200);  // four times the described picture
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(3200, 2200); }, 2000));
+  key(Qt::Key_F);
+  const QImage photo = StillPicture::photoAt(4 * window.devicePixelRatioF());
+  EXPECT_EQ(window.picture().copy(QRect(QPoint(0, 0), photo.size())), photo);
+  const auto shown = [&] {
+    QImage image = window.grab(QRect(0, 0, 3200, 1688)).toImage();
+    image.setDevicePixelRatio(1.0);
+    return image.convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == photo; }, 5000))
+      << "the photograph as scaled smoothly, not stretched";
+}
+
 // A kiosk's pointer does not sit on the picture: in full screen it hides
 // once it rests (three seconds, as the README says) and shows on the next
 // movement. A window keeps it, busy while the pen draws.
