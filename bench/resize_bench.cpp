@@ -51,7 +51,10 @@ void BM_Resize(benchmark::State& state) {
     QTest::mouseClick(window.findChild<QPushButton*>(buttons[static_cast<std::size_t>(i) % 3]),
                       Qt::LeftButton);
   }
-  longestTurn(300);
+  // All of them drawn: what is measured is the resize, not the pen.
+  while (window.session().state() == Session::State::Busy) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+  }
   QTest::keyClick(&window, Qt::Key_F);
   longestTurn(300);
   qint64 worst = 0;
