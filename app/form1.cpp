@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -99,7 +100,8 @@ Form1::Form1(Session::Options options, QWidget* parent)
     update();
   });
   pointerMoved_.setSingleShot(true);
-  pointerMoved_.setInterval(3000);
+  pointerMoved_.setInterval(
+      std::chrono::duration_cast<std::chrono::milliseconds>(session_.controlsRest()));
   connect(&pointerMoved_, &QTimer::timeout, this, [this] {
     placePlayer();
     placeCursor();

@@ -8,7 +8,7 @@ void LoopScheduler::setOn(bool on, bool atOnce, Clock::time_point now) {
   on_ = on;
   running_ = false;
   endedByViewer_ = false;
-  idleSince_ = atOnce ? now - kIdle : now;
+  idleSince_ = atOnce ? now - idle_ : now;
 }
 
 bool LoopScheduler::viewerActs(bool figureUnderWay, Clock::time_point now) {
@@ -27,11 +27,11 @@ std::optional<LoopScheduler::Clock::duration> LoopScheduler::wakeIn(bool idle,
   if (!waits(idle)) {
     return std::nullopt;
   }
-  return std::max<Clock::duration>(idleSince_ + kIdle - now, Clock::duration::zero());
+  return std::max<Clock::duration>(idleSince_ + idle_ - now, Clock::duration::zero());
 }
 
 std::optional<FigureId> LoopScheduler::due(bool idle, Clock::time_point now) {
-  if (!waits(idle) || now - idleSince_ < kIdle) {
+  if (!waits(idle) || now - idleSince_ < idle_) {
     return std::nullopt;
   }
   running_ = true;

@@ -11,13 +11,14 @@
 namespace handdraw {
 
 // When the loop draws its next figure. While the loop is on, once the
-// program has been idle for kIdle (nothing to draw, no click or key), a run
+// program has been idle for a while (kIdle unless told; nothing to draw, no
+// click or key), a run
 // clears the picture and draws the next of the three figures, and each
 // finished picture is held as long.
 //
 // A click or a key ends a run and leaves the picture as it is. A figure of
 // the loop's stopped that way is no work of the viewer's: it counts as
-// idle, so the next run begins kIdle later, unless the viewer takes the
+// idle, so the next run begins that while later, unless the viewer takes the
 // figure up (plays it on, or presses a button) meanwhile.
 //
 // It keeps only its own times: the session tells it what happens, and when.
@@ -25,6 +26,8 @@ class LoopScheduler {
  public:
   using Clock = PenPace::Clock;
   static constexpr std::chrono::seconds kIdle{5};
+
+  explicit LoopScheduler(Clock::duration idle = kIdle) : idle_(idle) {}
 
   // On or off; `atOnce` makes the first run due now, as a screensaver's.
   void setOn(bool on, bool atOnce, Clock::time_point now);
@@ -61,6 +64,7 @@ class LoopScheduler {
   bool stopped_ = false;
   bool endedByViewer_ = false;  // a click or key ended the last run
   std::size_t next_ = 0;
+  Clock::duration idle_;
   Clock::time_point idleSince_{};
 };
 

@@ -36,7 +36,8 @@ Session::Session(Options options)
       layer_(0, 0),
       wrapped_(options_.wrapLayer ? options_.wrapLayer(layer_) : nullptr),
       runner_(wrapped_ ? *wrapped_ : static_cast<Surface&>(layer_), record_, options_.figures),
-      transport_(record_, layer_, wrapped_ ? *wrapped_ : static_cast<Surface&>(layer_), runner_) {
+      transport_(record_, layer_, wrapped_ ? *wrapped_ : static_cast<Surface&>(layer_), runner_),
+      loop_(options_.loopIdle) {
   transport_.setOpsPerSecond(options_.opsPerSecond, now());
   loop_.becameIdle(now());
 }

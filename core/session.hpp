@@ -34,6 +34,8 @@ namespace handdraw {
 class Session {
  public:
   using Clock = PenPace::Clock;
+  // How long the player's controls stay once the pointer rests, unless told.
+  static constexpr std::chrono::seconds kControlsRest{3};
 
   // What the user sees of the program. Busy shows as the busy cursor:
   // clicks and a close request wait their turn. Paused: the viewer paused
@@ -52,6 +54,11 @@ class Session {
     std::function<Clock::time_point()> clock = [] { return Clock::now(); };
     // The language of the words beyond the described window.
     Language language = Language::Chinese;
+    // How long the program stays idle before the loop's next run.
+    Clock::duration loopIdle = kLoopIdle;
+    // How long the player's controls, and in full screen the pointer, stay
+    // once the pointer rests.
+    Clock::duration controlsRest = kControlsRest;
   };
 
   // What changed with a command: the state, if it changed, the part of the
@@ -148,6 +155,8 @@ class Session {
   // a run since the last began. Only then does a kiosk keep the screen
   // from sleeping.
   [[nodiscard]] bool loopShows() const { return loop_.showing(); }
+  // How long the player's controls stay once the pointer rests.
+  [[nodiscard]] Clock::duration controlsRest() const { return options_.controlsRest; }
   // A click or a key of the viewer's, before the shell carries it out: true
   // when it ended a run of the loop (its figure paused where it is), and is
   // used up by that.

@@ -704,6 +704,9 @@ QList<QStringList> tableRows(const char* name, int columns) {
 // pace.
 class WindowExtras : public ::testing::Test {
  protected:
+  WindowExtras() = default;
+  explicit WindowExtras(Session::Options options) : window(std::move(options)) {}
+
   void SetUp() override {
     window.resize(820, 560);
     window.show();
@@ -736,6 +739,15 @@ class WindowExtras : public ::testing::Test {
   }
 
   Form1 window;
+};
+
+// The same, with the controls, and in full screen the pointer, resting
+// after a fifth of the time the program gives them: the timing is the
+// same rule, and the suite need not wait out seconds for it.
+class WindowResting : public WindowExtras {
+ protected:
+  static constexpr std::chrono::milliseconds kRest{600};
+  WindowResting() : WindowExtras({.controlsRest = kRest}) {}
 };
 
 TEST_F(WindowExtras, PlusMinusAndZeroSteerThePace) {
@@ -859,9 +871,10 @@ TEST_F(WindowExtras, ALargeFittedWindowShowsThePhotographSmoothlyScaled) {
 }
 
 // A kiosk's pointer does not sit on the picture: in full screen it hides
-// once it rests (three seconds, as the README says) and shows on the next
-// movement. A window keeps it, busy while the pen draws.
-TEST_F(WindowExtras, InFullScreenThePointerHidesOnceItRestsAndShowsWhenItMoves) {
+// once it rests (three seconds, as the README says; here the test's own
+// rest) and shows on the next movement. A window keeps it, busy while the
+// pen draws.
+TEST_F(WindowResting, InFullScreenThePointerHidesOnceItRestsAndShowsWhenItMoves) {
   const auto move = [&] {
     const QPointF at(300, 200);
     QMouseEvent moved(QEvent::MouseMove, at, window.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -873,7 +886,7 @@ TEST_F(WindowExtras, InFullScreenThePointerHidesOnceItRestsAndShowsWhenItMoves) 
   key(Qt::Key_Minus);
   click(window, "CmdWsyg");
   move();
-  QTest::qWait(3300);
+  QTest::qWait(kRest.count() + 300);
   EXPECT_EQ(shape(), Qt::BusyCursor) << "a window keeps its pointer";
   key(Qt::Key_F11);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 2000));
@@ -882,13 +895,13 @@ TEST_F(WindowExtras, InFullScreenThePointerHidesOnceItRestsAndShowsWhenItMoves) 
   rested.start();
   EXPECT_EQ(shape(), Qt::BusyCursor);
   EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::BlankCursor; }, 4000));
-  EXPECT_GE(rested.elapsed(), 2800) << "not before about three seconds (a coarse timer)";
+  EXPECT_GE(rested.elapsed(), kRest.count() * 9 / 10) << "not before the rest (a coarse timer)";
   EXPECT_EQ(window.session().state(), Session::State::Busy);
   key(Qt::Key_End);
   EXPECT_EQ(shape(), Qt::BlankCursor) << "the pen's state does not bring it back";
   move();
   EXPECT_EQ(shape(), Qt::ArrowCursor);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::BlankCursor; }, 3500));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::BlankCursor; }, 4000));
   key(Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isFullScreen(); }, 2000));
   EXPECT_EQ(shape(), Qt::ArrowCursor) << "back in a window, the pointer shows at once";

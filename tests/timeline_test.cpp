@@ -846,6 +846,16 @@ TEST(Loop, EachChangeSaysWhenTheNextFrameIsWanted) {
   // Paused by the viewer, their own figure: nothing until they act.
   EXPECT_EQ(session.run(ui::Extra::Pause).nextFrame, std::nullopt);
   EXPECT_EQ(session.run(ui::Extra::Pause).nextFrame, Session::Clock::duration::zero());
+  // An idle wait of the caller's own (a test's) is waited as the program's.
+  Session quick(Session::Options{.clock = clock.reader(), .loopIdle = 700ms});
+  quick.fitWindow(820, 560, 1.0);
+  EXPECT_EQ(quick.setLooping(true).nextFrame, Session::Clock::duration(700ms));
+  clock.now += 699ms;
+  EXPECT_TRUE(quick.history().empty());
+  EXPECT_EQ(quick.frame().nextFrame, Session::Clock::duration(1ms));
+  clock.now += 1ms;
+  quick.frame();
+  EXPECT_EQ(quick.history(), (std::vector<Command>{Command::Clear, Command::Radiating}));
 }
 
 TEST(Loop, AScreensaverBeginsAtOnceWithTheSun) {

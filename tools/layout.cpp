@@ -16,6 +16,7 @@
 // Built natively for the scripts, and for node with the web edition.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -56,7 +57,8 @@ std::string layoutJson() {
       ",\"height\":" + std::to_string(reachAt(1.0).height) +
       "},\"opsPerSecond\":" + std::to_string(PenPace::kOpsPerSecond) +
       ",\"startingPace\":{\"min\":" + std::to_string(Session::kMinStartingPace) +
-      ",\"max\":" + std::to_string(Session::kMaxStartingPace) + "}";
+      ",\"max\":" + std::to_string(Session::kMaxStartingPace) + "}" + ",\"controlsRestMs\":" +
+      std::to_string(std::chrono::milliseconds(Session::kControlsRest).count());
   // What an animation is saved at: its sizes, one a scale from 1, and how
   // long the finished picture holds, by default and at most.
   json += ",\"recording\":{\"sizes\":[";

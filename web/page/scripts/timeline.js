@@ -35,7 +35,7 @@ export function pointerMoved() {
     player.movedTimer = null;
     placePlayer();
     placePointer();
-  }, 3000);
+  }, page.layout.controlsRestMs);
   placePlayer();
   placePointer();
 }
