@@ -19,11 +19,18 @@ if [ "${1:-}" = --web ]; then
 fi
 build=$1
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+tidy=$(mktemp)
+trap 'rm -f "$out" "$tidy"' EXIT
 trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
-printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp platform/*.cpp recorder/*.cpp shell/*.cpp saver/*.cpp app/*.cpp \
-  tools/*.cpp bench/*.cpp tests/*.cpp |
-  xargs -P 2 -n 4 clang-tidy -p "$build" --quiet 2>/dev/null | grep -E "(warning|error):" > "$out" || true
+# One file a run, so that the two runs stay busy to the end. A run that
+# crashes or cannot compile its file fails the check, rather than leaving
+# that file unchecked without a word.
+if ! printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp platform/*.cpp recorder/*.cpp shell/*.cpp saver/*.cpp \
+  app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
+  xargs -P 2 -n 1 clang-tidy -p "$build" --quiet > "$tidy" 2>/dev/null; then
+  echo "clang-tidy: a run crashed or could not compile its file" >> "$out"
+fi
+grep -E "(warning|error):" "$tidy" >> "$out" || true
 # The web edition's sources are compiled only for WebAssembly, so they are
 # checked against that toolchain's own headers, where they are installed.
 sysroot=/usr/share/emscripten/cache/sysroot
