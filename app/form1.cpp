@@ -96,7 +96,7 @@ Form1::Form1(Session::Options options, QWidget* parent)
   awake_ = std::make_unique<ScreenAwake>();
   export_ = std::make_unique<AnimationExport>(*this);
   connect(&stillScaled_, &QFutureWatcher<QImage>::finished, this, [this] {
-    still();
+    static_cast<void>(still());  // takes the scaled photograph
     update();
   });
   pointerMoved_.setSingleShot(true);
