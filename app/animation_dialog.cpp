@@ -15,8 +15,8 @@
 
 #include "core/player_view.hpp"
 #include "figures/figures.hpp"
+#include "qtface/qt_text.hpp"
 #include "recorder/animation_recorder.hpp"
-#include "shell/qt_text.hpp"
 
 namespace handdraw {
 

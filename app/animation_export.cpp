@@ -14,7 +14,7 @@
 #include "core/animation_format.hpp"
 #include "core/animation_part.hpp"
 #include "core/program_name.hpp"
-#include "shell/qt_text.hpp"
+#include "qtface/qt_text.hpp"
 
 namespace handdraw {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/still_picture.hpp"
+#include "qtface/still_picture.hpp"
 
 class QKeyEvent;
 class QPaintEvent;

@@ -28,7 +28,7 @@
 #include "core/player_view.hpp"
 #include "core/program_name.hpp"
 #include "core/window_description.hpp"
-#include "shell/qt_text.hpp"
+#include "qtface/qt_text.hpp"
 
 namespace handdraw {
 

@@ -13,8 +13,8 @@
 #include "app/viewer_actions.hpp"
 #include "core/session.hpp"
 #include "core/window_description.hpp"
-#include "shell/frame_driver.hpp"
-#include "shell/still_picture.hpp"
+#include "qtface/frame_driver.hpp"
+#include "qtface/still_picture.hpp"
 
 class QPaintEvent;
 
@@ -28,7 +28,7 @@ class X11Watch;
 // The program's only window: the photograph on dark green, three labels and
 // five buttons, and the drawing layer the figures paint on.
 //
-// The window is a shell around a Session: clicks and close requests become
+// The window is a face around a Session: clicks and close requests become
 // commands, a display-frame timer drives the figure under way, and what the
 // session says changed is repainted, the busy cursor included.
 //

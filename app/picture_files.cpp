@@ -21,7 +21,7 @@
 
 #include "core/program_name.hpp"
 #include "platform/file_writer.hpp"
-#include "shell/qt_text.hpp"
+#include "qtface/qt_text.hpp"
 
 namespace handdraw {
 

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <utility>
 
-#include "shell/qt_text.hpp"
+#include "qtface/qt_text.hpp"
 
 namespace handdraw {
 

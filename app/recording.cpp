@@ -7,10 +7,10 @@
 
 #include "core/animation_format.hpp"
 #include "platform/file_writer.hpp"
+#include "qtface/still_picture.hpp"
 #include "recorder/gif_encoder.hpp"
 #include "recorder/mp4_encoder.hpp"
 #include "recorder/webp_encoder.hpp"
-#include "shell/still_picture.hpp"
 
 namespace handdraw {
 

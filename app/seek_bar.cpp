@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "core/pen_pace.hpp"
-#include "shell/qt_text.hpp"
+#include "qtface/qt_text.hpp"
 
 namespace handdraw {
 

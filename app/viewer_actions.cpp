@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/key_label.hpp"
-#include "shell/qt_text.hpp"
+#include "qtface/qt_text.hpp"
 
 namespace handdraw {
 

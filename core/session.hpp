@@ -26,7 +26,7 @@ namespace handdraw {
 // What a run of the program is, whatever shows it: the drawing layer and the
 // rule that sizes it, the commands and the pen, the state the user sees, and
 // the words of a run-time error. The desktop window and the web page are
-// shells around one Session: they hand it clicks and display frames, and
+// faces around one Session: they hand it clicks and display frames, and
 // show what it says changed.
 //
 // It knows no toolkit and no browser: it compiles natively and to
@@ -86,7 +86,7 @@ class Session {
   // the window); a page's are not: the browser keeps them through a zoom.
   enum class AtNewRatio : std::uint8_t { LoseDrawings, KeepDrawings };
 
-  // The shell's window is this many device pixels at a device pixel ratio:
+  // The face's window is this many device pixels at a device pixel ratio:
   // the layer covers the part of it a figure can reach. When the memory for
   // the layer cannot be had, the program ends with its run-time error.
   Change fitWindow(std::int32_t deviceWidth, std::int32_t deviceHeight, double ratio,
@@ -101,7 +101,7 @@ class Session {
   Change press(Command command);
   // A display frame: draws what the pen's pace allows by now.
   Change frame();
-  // Things as they are, for a shell that starts to follow them.
+  // Things as they are, for a face that starts to follow them.
   Change takeChange();
 
   // One of the commands beyond the buttons (a key, a menu item), carried
@@ -157,7 +157,7 @@ class Session {
   [[nodiscard]] bool loopShows() const { return loop_.showing(); }
   // How long the player's controls stay once the pointer rests.
   [[nodiscard]] Clock::duration controlsRest() const { return options_.controlsRest; }
-  // A click or a key of the viewer's, before the shell carries it out: true
+  // A click or a key of the viewer's, before the face carries it out: true
   // when it ended a run of the loop (its figure paused where it is), and is
   // used up by that.
   bool viewerActs();
@@ -167,7 +167,7 @@ class Session {
   [[nodiscard]] bool drawing() const { return runner_.drawing(); }
   // The pen is paused, and a command the viewer gave waits for it.
   [[nodiscard]] bool commandWaits() const { return paused() && runner_.commandWaits(); }
-  // The shell asks for display frames only while the pen draws.
+  // The face asks for display frames only while the pen draws.
   [[nodiscard]] bool framesNeeded() const { return transport_.playing(); }
   [[nodiscard]] const RasterSurface& layer() const { return layer_; }
   // The commands carried out last, in order (see CommandRunner::history).
@@ -178,7 +178,7 @@ class Session {
   // the order they were drawn.
   [[nodiscard]] std::vector<FigureId> figuresShown() const;
 
-  // The program's words in the session's language, for the shells' own
+  // The program's words in the session's language, for the faces' own
   // texts too.
   [[nodiscard]] const Words& words() const { return words_; }
   // The report of the run-time error that ended the program, its number

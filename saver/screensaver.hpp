@@ -15,8 +15,8 @@
 
 #include "core/pen_pace.hpp"
 #include "core/session.hpp"
-#include "shell/frame_driver.hpp"
-#include "shell/still_picture.hpp"
+#include "qtface/frame_driver.hpp"
+#include "qtface/still_picture.hpp"
 
 namespace handdraw {
 

@@ -1,16 +1,16 @@
 #!/bin/sh
 # The house's layers: each folder includes only from itself and the layers
-# beneath it, every include names its folder, nothing beneath the shells
+# beneath it, every include names its folder, nothing beneath the faces
 # knows the toolkit or the browser, and the page's scripts import only
 # downwards.
 #
 #   surface/  <  figures/  <  core/  <  recorder/ (libwebp, giflib, openh264)
 #     <  platform/ (the desktop's operating-system services: writing files)
-#     <  shell/ (Qt: what the Qt shells share)
+#     <  qtface/ (Qt: what the Qt faces share)
 #     <  app/ (Qt), saver/ (Qt, X11), web/module/ and web/recorder/ (emscripten)
 #
 # The window's program (app/main.cpp) starts the screensaver too.
-# The tools and benchmarks stand beside the shells; the tests may reach
+# The tools and benchmarks stand beside the faces; the tests may reach
 # every layer, and only the test build of the page's module and the
 # benchmarks reach the tests' own helpers.
 # usage: house_rules.sh SOURCE_DIR
@@ -54,14 +54,14 @@ allowed figures figures surface
 allowed core core figures surface
 allowed recorder recorder core figures surface
 allowed platform platform core figures surface
-allowed shell shell core figures surface
-allowed saver saver shell core figures surface
-allowed app app saver shell platform recorder core figures surface
+allowed qtface qtface core figures surface
+allowed saver saver qtface core figures surface
+allowed app app saver qtface platform recorder core figures surface
 allowed tools app platform recorder core figures surface
 allowed web/recorder recorder core figures surface
 allowed web/module web core figures surface tests
 allowed bench bench app platform recorder core figures surface tests
-allowed tests tests bench app saver shell platform recorder core figures surface
+allowed tests tests bench app saver qtface platform recorder core figures surface
 
 # The page's scripts import only downwards: the shared state, then the
 # program, then the faces, each on those before it; start.js wires them.
@@ -96,9 +96,9 @@ if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then
   problem "the page's shipped module includes the tests' helpers"
 fi
 
-# Neither the toolkit nor the browser beneath the shells.
+# Neither the toolkit nor the browser beneath the faces.
 if grep -n -E '#include <(Q[A-Za-z]*|emscripten[^>]*)>' surface/* figures/* core/* recorder/* platform/*; then
-  problem "a layer beneath the shells includes the toolkit or emscripten"
+  problem "a layer beneath the faces includes the toolkit or emscripten"
 else
   passes=$((passes + 1))
 fi

@@ -73,7 +73,7 @@ TEST(Session, TheLayerCoversWhatAFigureCanReachAtTheDeviceRatio) {
   }
 }
 
-// The state the shells show (the busy cursor among it) changes on every
+// The state the faces show (the busy cursor among it) changes on every
 // command, the second figure in a row as much as the first.
 TEST(Session, EachCommandBringsItsOwnStateChanges) {
   TestClock clock;
@@ -137,7 +137,7 @@ TEST(Session, ANewRatioStartsTheLayerAfreshAndShowsAllOfIt) {
   EXPECT_EQ(change.dirty, (PixelRect{0, 0, 1600, 1100}));
 }
 
-TEST(Session, AShellThatKeepsItsPixelsKeepsTheDrawingsAtANewRatio) {
+TEST(Session, AFaceThatKeepsItsPixelsKeepsTheDrawingsAtANewRatio) {
   Session session({.opsPerSecond = 0});
   session.fitWindow(820, 560, 1.0);
   session.press(Command::Radiating);
@@ -350,7 +350,7 @@ TEST(SessionWords, ChangesAreAnnouncedAndThePictureDescribed) {
   }
   EXPECT_EQ(last.announcement, "画完了");
   EXPECT_EQ(describePicture(session), "风景照片，上面画着：外射阳光、扫描阳光");
-  // The extras say what they did; those of the shell, and those with
+  // The extras say what they did; those of the face, and those with
   // nothing to say, say nothing.
   const std::pair<ui::Extra, std::string> said[] = {
       {ui::Extra::Pause, "画笔暂停"},

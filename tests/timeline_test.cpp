@@ -831,7 +831,7 @@ TEST(Loop, AMonthOfTheLoopKeepsMemoryFlatAndThePicturesExact) {
   EXPECT_LE(session.figuresShown().size(), 3U);
 }
 
-// Every change tells the shell when the next frame is wanted, so that each
+// Every change tells the face when the next frame is wanted, so that each
 // face follows one field: the next display frame while the pen draws, the
 // loop's next figure while it waits, and never while nothing is due.
 TEST(Loop, EachChangeSaysWhenTheNextFrameIsWanted) {

@@ -67,7 +67,7 @@
 #include "core/player_view.hpp"
 #include "core/window_description.hpp"
 #include "figures/figures.hpp"
-#include "shell/frame_driver.hpp"
+#include "qtface/frame_driver.hpp"
 #include "surface/colour.hpp"
 #include "surface/raster_surface.hpp"
 #include "tests/fault_injection.hpp"

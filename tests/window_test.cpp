@@ -593,7 +593,7 @@ TEST(WindowFaults, ARunTimeErrorIsReportedInAMessageBoxAndEndsTheProgramWithAFai
   EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 }
 
-// The Qt shells' driver follows the one field: frames while the change
+// The Qt faces' driver follows the one field: frames while the change
 // wants the next display frame, one timer for a later time, else nothing.
 TEST(FrameDriver, FollowsWhenTheChangeWantsTheNextFrame) {
   int frames = 0;

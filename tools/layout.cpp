@@ -108,7 +108,7 @@ std::string layoutJson() {
   for (const ui::ExtraCommand& extra : ui::kExtras) {
     json += extra.id == ui::kExtras.front().id ? "{" : ",{";
     json += "\"name\":" + jsonString(extra.name) + ",\"text\":" + jsonString(extra.text) +
-            ",\"shell\":" + (extra.by == ui::CarriedOutBy::Face ? "true" : "false") +
+            ",\"face\":" + (extra.by == ui::CarriedOutBy::Face ? "true" : "false") +
             ",\"showsPlayer\":" + (ui::showsPlayer(extra.id) ? "true" : "false") +
             ",\"group\":" + std::to_string(static_cast<int>(extra.group)) +
             ",\"mode\":" + (extra.mode ? "true" : "false");

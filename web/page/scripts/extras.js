@@ -48,7 +48,7 @@ export function buildExtras() {
   // What the table says the face carries out, the page must: one it lacks
   // is said at once, not found one day as a key that does nothing.
   for (const extra of extras) {
-    if (extra.shell && !pageRuns[extra.name]) {
+    if (extra.face && !pageRuns[extra.name]) {
       console.error(`the page carries out no ${extra.name}, which the extras' table leaves to it`);
     }
   }
@@ -167,7 +167,7 @@ export function extraNamed(name) {
 }
 
 export function runExtra(extra) {
-  if (extra.shell) {
+  if (extra.face) {
     // Full screen and the key list work whatever the program does.
     if (extra.name === 'fullScreen' || extra.name === 'keys' || (page.ready && !page.ended)) {
       pageRuns[extra.name]();

@@ -8,10 +8,10 @@
 
 namespace handdraw {
 
-// Runs a session's frames in a Qt shell, the window's and the
+// Runs a session's frames in a Qt face, the window's and the
 // screensaver's alike: display frames while the change it was last given
 // wants them, else one timer to the time it names (the loop's next figure),
-// else nothing at all. The shell hands it every change it takes, and it
+// else nothing at all. The face hands it every change it takes, and it
 // calls `frame` when a frame is due.
 class FrameDriver final : public QObject {
  public:

@@ -1,4 +1,4 @@
-#include "shell/still_picture.hpp"
+#include "qtface/still_picture.hpp"
 
 #include <QColor>
 #include <QFontDatabase>
@@ -12,7 +12,7 @@
 
 #include "core/window_description.hpp"
 #include "figures/figures.hpp"
-#include "shell/qt_text.hpp"
+#include "qtface/qt_text.hpp"
 #include "surface/colour.hpp"
 
 namespace handdraw {

@@ -1,4 +1,4 @@
-#include "shell/frame_driver.hpp"
+#include "qtface/frame_driver.hpp"
 
 #include <chrono>
 #include <utility>
