@@ -8,8 +8,8 @@ set -eu
 cd "$(dirname "$0")/.."
 HANDDRAW=${1:-build/release/app/handdraw}
 LAYOUT=${2:-build/release/tools/handdraw-layout}
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
+# shellcheck source=tests/helpers/xvfb.sh
+. tests/helpers/xvfb.sh
 # shellcheck source=tests/window_driver.sh
 . tests/window_driver.sh
 use_own_x_server 1280x1024x24

@@ -10,8 +10,8 @@ runs=${2:-11}
 cleanup=""
 trap 'eval "$cleanup"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  # shellcheck source=tools/xvfb.sh
-  . "$(dirname "$0")/../tools/xvfb.sh"
+  # shellcheck source=tests/helpers/xvfb.sh
+  . "$(dirname "$0")/../tests/helpers/xvfb.sh"
   start_xvfb 1280x1024x24 || { kill "$xvfb_pid" 2>/dev/null; exit 1; }
   cleanup="kill $xvfb_pid 2>/dev/null || true; $cleanup"
 fi

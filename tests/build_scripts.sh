@@ -6,7 +6,7 @@
 # A signal ends it at once, with nothing left behind.
 # usage: build_scripts.sh SOURCE_DIR
 set -u
-fetch="$1/tools/fetch-source.sh"
+fetch="$1/tools/build/fetch-source.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM

@@ -11,8 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 kiosk="" xvfb_pid=""
 trap 'kill $kiosk $xvfb_pid 2>/dev/null' EXIT
 trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
-# shellcheck source=tools/xvfb.sh
-. "$(dirname "$0")/../tools/xvfb.sh"
+# shellcheck source=tests/helpers/xvfb.sh
+. "$(dirname "$0")/helpers/xvfb.sh"
 unit=$(dirname "$0")/../packaging/handdraw-kiosk.service
 
 # The service's command, with this build's program for /usr/bin/handdraw.

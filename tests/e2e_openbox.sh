@@ -17,8 +17,8 @@ work=$(mktemp -d)
 xvfb_pid="" wm=""
 trap 'kill $app $wm $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
-# shellcheck source=tools/xvfb.sh
-. "$(dirname "$0")/../tools/xvfb.sh"
+# shellcheck source=tests/helpers/xvfb.sh
+. "$(dirname "$0")/helpers/xvfb.sh"
 # shellcheck source=tests/window_driver.sh
 . "$(dirname "$0")/window_driver.sh"
 start_xvfb 1280x1024x24 || fail "no X server"

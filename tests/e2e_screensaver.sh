@@ -13,8 +13,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 saver="" xvfb_pid=""
 trap 'kill $saver $xvfb_pid 2>/dev/null' EXIT
 trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
-# shellcheck source=tools/xvfb.sh
-. "$(dirname "$0")/../tools/xvfb.sh"
+# shellcheck source=tests/helpers/xvfb.sh
+. "$(dirname "$0")/helpers/xvfb.sh"
 start_xvfb 1280x800x24 || fail "no X server"
 
 # The picture is fitted whole: 800 x 550 pixels at ratio 1 make 1280 / 800

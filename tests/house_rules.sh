@@ -26,11 +26,12 @@ problem() {
   failures=$((failures + 1))
 }
 
-# allowed FOLDER LAYERS...: the folders FOLDER's files may include from.
+# allowed FOLDER LAYERS...: the folders FOLDER's files (and those of its
+# subfolders) may include from.
 allowed() {
   folder=$1
   shift
-  for file in "$folder"/*.cpp "$folder"/*.hpp; do
+  for file in "$folder"/*.cpp "$folder"/*.hpp "$folder"/*/*.cpp "$folder"/*/*.hpp; do
     [ -f "$file" ] || continue
     # Quoted includes: each names a folder that is allowed.
     sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file" >"$includes"

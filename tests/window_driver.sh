@@ -20,7 +20,7 @@ require_display() {
   fi
 }
 
-# For scripts that run on an X server of their own (tools/xvfb.sh sourced):
+# For scripts that run on an X server of their own (tests/helpers/xvfb.sh sourced):
 # makes the scratch folder, starts the server with one screen of SCREEN
 # (WxHxDEPTH), and removes the folder and ends the program and the server
 # when the script ends.

@@ -26,7 +26,7 @@ trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 # crashes or cannot compile its file fails the check, rather than leaving
 # that file unchecked without a word.
 if ! printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp platform/*.cpp recorder/*.cpp qtface/*.cpp saver/*.cpp \
-  app/*.cpp tools/*.cpp bench/*.cpp tests/*.cpp |
+  app/*.cpp tools/*/*.cpp bench/*.cpp tests/*.cpp tests/helpers/*.cpp |
   xargs -P 2 -n 1 clang-tidy -p "$build" --quiet > "$tidy" 2>/dev/null; then
   echo "clang-tidy: a run crashed or could not compile its file" >> "$out"
 fi
@@ -41,10 +41,10 @@ if [ -d "$sysroot" ]; then
     grep -E "(warning|error):" >> "$out" || true
 fi
 clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp platform/*.[ch]pp recorder/*.[ch]pp qtface/*.[ch]pp saver/*.[ch]pp \
-  app/*.[ch]pp tools/*.[ch]pp bench/*.[ch]pp tests/*.[ch]pp web/module/*.[ch]pp web/recorder/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
-shellcheck -x -P . -s sh tools/*.sh tests/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
+  app/*.[ch]pp tools/*/*.[ch]pp bench/*.[ch]pp tests/*.[ch]pp tests/helpers/*.[ch]pp web/module/*.[ch]pp web/recorder/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
+shellcheck -x -P . -s sh tools/*.sh tools/*/*.sh tests/*.sh tests/helpers/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
 # The Python tools and tests, with the system's Python that runs them.
-/usr/bin/python3 -m pyflakes tools/*.py tests/*.py >> "$out" 2>&1 || true
+/usr/bin/python3 -m pyflakes tools/build/*.py tests/*.py >> "$out" 2>&1 || true
 if [ -s "$out" ]; then
   cat "$out"
   echo "0 passed, 1 failed"

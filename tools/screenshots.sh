@@ -15,8 +15,8 @@ sh tools/build-release.sh handdraw handdraw-layout >/dev/null
 
 HANDDRAW=build/release/app/handdraw
 LAYOUT=build/release/tools/handdraw-layout
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
+# shellcheck source=tests/helpers/xvfb.sh
+. tests/helpers/xvfb.sh
 # shellcheck source=tests/window_driver.sh
 . tests/window_driver.sh
 use_own_x_server 1920x1200x24

@@ -22,8 +22,8 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
 xvfb_pid=""
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
+# shellcheck source=tests/helpers/xvfb.sh
+. tests/helpers/xvfb.sh
 start_xvfb 1920x1200x24
 
 cmake --workflow --preset release

@@ -9,7 +9,7 @@
 # Installs what is missing first (Debian's emscripten, fonttools and
 # fonts-arphic-gkai00mp among it). The recorder's libraries' source (libwebp,
 # giflib, openh264) comes from Debian's source packages, fetched once into
-# build/sources/ (tools/fetch-source.sh); nothing else is downloaded at build
+# build/sources/ (tools/build/fetch-source.sh); nothing else is downloaded at build
 # or run time.
 set -eu
 cd "$(dirname "$0")/.."
@@ -23,7 +23,7 @@ export NODE_PATH
 objects=build/web-build
 out=build/web
 for library in libwebp giflib openh264; do
-  sh tools/fetch-source.sh "$library" "build/sources/$library"
+  sh tools/build/fetch-source.sh "$library" "build/sources/$library"
 done
 emcmake cmake -S . -B "$objects" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DHANDDRAW_WEBP="$PWD/build/sources/libwebp/src" -DHANDDRAW_GIF="$PWD/build/sources/giflib/src" \
@@ -61,7 +61,7 @@ node web/tools/build_page.mjs page "$layout" assets/photo.jpg "$out"
 text="$objects/page-text.txt"
 cat "$layout" "$out/index.html" "$out/style.css" "$out/main.js" >"$text"
 printf ' !"#$%%&()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\n' >>"$text"
-/usr/bin/python3 tools/subset_face.py /usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf \
+/usr/bin/python3 tools/build/subset_face.py /usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf \
   "$text" "Handdraw Kai" "$out/kai.woff2" woff2
 
 # The same page with the test build of the module, for the web edition's

@@ -202,7 +202,7 @@ describe('the page', () => {
 describe('the drawings', () => {
   test("the page's module makes the desktop trace's operations, byte for byte", async () => {
     const { page } = await openPage(browser, testServer);
-    const desktop = join(nativeBuild, 'tools/trace-figure');
+    const desktop = join(nativeBuild, 'tests/trace-figure');
     for (const { name, id } of await figureButtons(page)) {
       const expected = run(desktop, [name]);
       const web = await page.evaluate(async (figure) => {

@@ -296,7 +296,7 @@ function scratchFolder() {
 export function desktopRaster(figure, ratio, operations = null) {
   const file = join(scratchFolder(), `${figure}-${ratio}-${operations ?? 'all'}.png`);
   const moment = operations === null ? [] : [String(operations)];
-  run(join(nativeBuild, 'tools/raster-figure'), [figure, String(ratio), file, ...moment]);
+  run(join(nativeBuild, 'tests/raster-figure'), [figure, String(ratio), file, ...moment]);
   return file;
 }
 

@@ -4,7 +4,7 @@
 # page's recorder modules: built from the same source, they write the same
 # bytes.
 #
-#   sh tools/fetch-source.sh libwebp|giflib|openh264 DIR
+#   sh tools/build/fetch-source.sh libwebp|giflib|openh264 DIR
 #
 # DIR is this script's own: it is made here, or must be empty, and a folder
 # holding anything this script did not make is refused before anything is
@@ -28,7 +28,7 @@ case "${1:-}" in
   *) dev="" ;;
 esac
 if [ $# -ne 2 ] || [ -z "$dev" ] || [ -z "$2" ]; then
-  say "usage: sh tools/fetch-source.sh libwebp|giflib|openh264 DIR"
+  say "usage: sh tools/build/fetch-source.sh libwebp|giflib|openh264 DIR"
   exit 2
 fi
 package=$1

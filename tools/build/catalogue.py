@@ -48,7 +48,7 @@ def main(argv):
         seen.add(source)
         pairs.append((context, message.get("id", ""), source, translation.text))
     lines = [
-        "// Made by tools/catalogue.py from i18n/handdraw_en.ts: edit that.",
+        "// Made by tools/build/catalogue.py from i18n/handdraw_en.ts: edit that.",
         '#include "core/words.hpp"',
         "",
         "namespace handdraw {",
