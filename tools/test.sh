@@ -26,14 +26,25 @@ trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 . tests/helpers/xvfb.sh
 start_xvfb 1920x1200x24
 
-cmake --workflow --preset release
-cmake --workflow --preset sanitize
+# Each stage says how long it took, so that the log shows where the time
+# goes.
+stage() {
+  name=$1
+  shift
+  began=$(date +%s)
+  "$@"
+  echo "== $name: $(($(date +%s) - began)) s"
+}
+stage release cmake --workflow --preset release
+stage sanitize cmake --workflow --preset sanitize
 
 # The web edition, built from the same C++, against the release build's
-# tools (trace-figure, raster-figure, handdraw-layout).
-sh tools/web.sh
-npm ci --prefix web --no-audit --no-fund --loglevel=error
-sh tools/lint.sh --web
+# tools (handdraw-layout) and the tests' helpers (trace-figure,
+# raster-figure).
+stage web-build sh tools/web.sh
+stage web-packages npm ci --prefix web --no-audit --no-fund --loglevel=error
+stage eslint sh tools/lint.sh --web
 for browser in chromium firefox; do
-  HANDDRAW_BROWSER=$browser node --test web/tests/page.test.mjs
+  export HANDDRAW_BROWSER="$browser"
+  stage "$browser" node --test web/tests/page.test.mjs
 done
