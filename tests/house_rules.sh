@@ -5,6 +5,7 @@
 # downwards.
 #
 #   surface/  <  figures/  <  core/  <  recorder/ (libwebp, giflib, openh264)
+#   drawing/ (SVG++, AGG: the user's own drawings), beside them, on its own
 #     <  platform/ (the desktop's operating-system services: writing files)
 #     <  qtface/ (Qt: what the Qt faces share)
 #     <  app/ (Qt), saver/ (Qt, X11), web/module/ and web/recorder/ (emscripten)
@@ -52,6 +53,7 @@ allowed() {
 
 allowed surface surface
 allowed figures figures surface
+allowed drawing drawing
 allowed core core figures surface
 allowed recorder recorder core figures surface
 allowed platform platform core figures surface
@@ -62,7 +64,7 @@ allowed tools app platform recorder core figures surface
 allowed web/recorder recorder core figures surface
 allowed web/module web core figures surface tests
 allowed bench bench app platform recorder core figures surface tests
-allowed tests tests bench app saver qtface platform recorder core figures surface
+allowed tests tests bench app saver qtface platform recorder core drawing figures surface
 
 # The page's scripts import only downwards: the shared state, then the
 # program, then the faces, each on those before it; start.js wires them.
@@ -98,7 +100,7 @@ if grep -l '#include "tests/' web/module/*.cpp | grep -v test_exports.cpp; then
 fi
 
 # Neither the toolkit nor the browser beneath the faces.
-if grep -n -E '#include <(Q[A-Za-z]*|emscripten[^>]*)>' surface/* figures/* core/* recorder/* platform/*; then
+if grep -n -E '#include <(Q[A-Za-z]*|emscripten[^>]*)>' surface/* figures/* drawing/* core/* recorder/* platform/*; then
   problem "a layer beneath the faces includes the toolkit or emscripten"
 else
   passes=$((passes + 1))

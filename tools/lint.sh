@@ -25,7 +25,7 @@ trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 # One file a run, so that the two runs stay busy to the end. A run that
 # crashes or cannot compile its file fails the check, rather than leaving
 # that file unchecked without a word.
-if ! printf '%s\n' surface/*.cpp figures/*.cpp core/*.cpp platform/*.cpp recorder/*.cpp qtface/*.cpp saver/*.cpp \
+if ! printf '%s\n' surface/*.cpp figures/*.cpp drawing/*.cpp core/*.cpp platform/*.cpp recorder/*.cpp qtface/*.cpp saver/*.cpp \
   app/*.cpp tools/*/*.cpp bench/*.cpp tests/*.cpp tests/helpers/*.cpp |
   xargs -P 2 -n 1 clang-tidy -p "$build" --quiet > "$tidy" 2>/dev/null; then
   echo "clang-tidy: a run crashed or could not compile its file" >> "$out"
@@ -40,7 +40,7 @@ if [ -d "$sysroot" ]; then
     -fwasm-exceptions -Wno-deprecated-experimental-coroutine 2>/dev/null |
     grep -E "(warning|error):" >> "$out" || true
 fi
-clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp core/*.[ch]pp platform/*.[ch]pp recorder/*.[ch]pp qtface/*.[ch]pp saver/*.[ch]pp \
+clang-format --dry-run surface/*.[ch]pp figures/*.[ch]pp drawing/*.[ch]pp core/*.[ch]pp platform/*.[ch]pp recorder/*.[ch]pp qtface/*.[ch]pp saver/*.[ch]pp \
   app/*.[ch]pp tools/*/*.[ch]pp bench/*.[ch]pp tests/*.[ch]pp tests/helpers/*.[ch]pp web/module/*.[ch]pp web/recorder/*.[ch]pp 2>&1 | grep -E "warning:" >> "$out" || true
 shellcheck -x -P . -s sh tools/*.sh tools/*/*.sh tests/*.sh tests/helpers/*.sh bench/*.sh .ci/run >> "$out" 2>&1 || true
 # The Python tools and tests, with the system's Python that runs them.
