@@ -61,8 +61,14 @@ class Reader {
 
   CommandLine read() {
     for (next_ = 1; next_ < argc_;) {
-      readOne(argv_[next_++]);
+      const std::string_view arg = argv_[next_++];
+      if (optionsEnded_) {
+        operands_.push_back(arg);
+      } else {
+        readOne(arg);
+      }
     }
+    readOperands();
     // Help and version answer whatever else stands there.
     if (help_ || version_) {
       line_ = CommandLine{};
@@ -122,8 +128,10 @@ class Reader {
       recordingOption_ = "--once";
       once("--once");
       line_.once = true;
+    } else if (arg == "--") {
+      optionsEnded_ = true;  // what follows is operands, whatever it looks like
     } else if (arg.size() < 2 || arg[0] != '-') {
-      refuse(words_("意外的参数“%1”", {arg}));
+      operands_.push_back(arg);
     } else {
       readToolkitOption(arg);
     }
@@ -205,22 +213,14 @@ class Reader {
     line_.holdMs = ms;
   }
 
-  // --record FIGURE[,FIGURE...] FILE
+  // --record FIGURE[,FIGURE...]; the file is the operand, wherever it
+  // stands among the options (--record sketch --scale 2 out.mp4).
   void readRecording() {
-    if (next_ + 1 >= argc_) {
+    if (next_ >= argc_) {
       refuse(words_("选项“--record”需要一个图形和一个文件"));
-      next_ = argc_;
       return;
     }
     const std::string_view figure = argv_[next_++];
-    line_.file = argv_[next_++];
-    // A name that is empty, or an option where the file should stand
-    // (--record sketch --pace), is a slip: refused before anything is drawn.
-    if (line_.file.empty()) {
-      refuse(words_("--record 要一个文件名，不是空的"));
-    } else if (line_.file.starts_with('-') && line_.file != FileWriter::kStandardOutput) {
-      refuse(words_("“%1”像是一个选项，不是文件名：以 - 开头的文件名请写成 ./%1", {line_.file}));
-    }
     if (record_) {
       refuse(words_("选项“--record”给了两次：一次只录一个"));
       return;
@@ -239,6 +239,26 @@ class Reader {
         break;
       }
       names = names.substr(comma + 1);
+    }
+  }
+
+  // The operands: with --record its one file ("-" for standard output);
+  // without it, none.
+  void readOperands() {
+    if (!record_) {
+      if (!operands_.empty()) {
+        refuse(words_("意外的参数“%1”", {operands_.front()}));
+      }
+      return;
+    }
+    if (operands_.empty()) {
+      refuse(words_("选项“--record”需要一个图形和一个文件"));
+    } else if (operands_.size() > 1) {
+      refuse(words_("意外的参数“%1”", {operands_[1]}));
+    } else if (operands_.front().empty()) {
+      refuse(words_("--record 要一个文件名，不是空的"));
+    } else {
+      line_.file = operands_.front();
     }
   }
 
@@ -361,9 +381,11 @@ class Reader {
   bool version_ = false;
   bool record_ = false;
   bool saver_ = false;
-  bool platform_ = false;                  // the toolkit's -platform was given
-  const char* recordingOption_ = nullptr;  // --scale, --hold or --once, if given
-  std::vector<std::string_view> given_;    // the options given so far
+  bool platform_ = false;                   // the toolkit's -platform was given
+  const char* recordingOption_ = nullptr;   // --scale, --hold or --once, if given
+  std::vector<std::string_view> given_;     // the options given so far
+  std::vector<std::string_view> operands_;  // the arguments that are no option's
+  bool optionsEnded_ = false;               // -- was given
 };
 
 }  // namespace

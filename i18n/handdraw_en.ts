@@ -691,10 +691,6 @@ The Qt toolkit's own options are understood in the forms it takes them
         <translation>--record needs a file name, not an empty one</translation>
     </message>
     <message>
-        <source>“%1”像是一个选项，不是文件名：以 - 开头的文件名请写成 ./%1</source>
-        <translation>'%1' looks like an option, not a file name: write a file name that begins with - as ./%1</translation>
-    </message>
-    <message>
         <source>--record 自己在屏幕外画：不能和 -platform 一起用</source>
         <translation>--record draws off screen on its own: it does not go with -platform</translation>
     </message>

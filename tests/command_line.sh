@@ -91,7 +91,9 @@ check "screensaver pace out of range" 2 '' "--pace takes a whole number from" no
 check "picture only without a screensaver" 2 '' "--picture-only goes only with --root or --window-id" none --picture-only --loop
 check "record in a loop"     2 ''  "--record does not go with --loop"       none --loop --record sketch "$work/a.webp"
 check "record to no name"     2 ''  "--record needs a file name, not an empty one" none --record scanning ""
-check "record to an option"  2 ''  "'--pace' looks like an option, not a file name" none --record sketch --pace
+check "record to an option"  2 ''  "option '--pace' needs a value"          none --record sketch --pace
+check "record two files"     2 ''  "unexpected argument '$work/b.webp'"     none --record sketch "$work/a.webp" "$work/b.webp"
+check "an operand alone"     2 ''  "unexpected argument 'x.webp'"           none x.webp
 check "record on a platform" 2 ''  "--record draws off screen on its own: it does not go with -platform" none --record sketch "$work/a.webp" -platform minimal
 check "loop"                 124 '' empty x11 --loop
 check "record where?"        1 ''  "^handdraw: cannot write /proc/x.webp: "  none --record sketch /proc/x.webp
@@ -177,6 +179,17 @@ if env -u DISPLAY "$exe" --pace 10000000 --record radiating - 2>"$work/err" | ca
   passes=$((passes + 1))
 else
   echo "FAIL: no recording to a pipe: $(cat "$work/err")"
+  failures=$((failures + 1))
+fi
+# The file may stand after the options that follow --record, as in the
+# README's example; after --, a file whose name begins with - is a file.
+if env -u DISPLAY "$exe" --record sketch,radiating --pace 10000000 --scale 2 --hold 0 "$work/both.gif" \
+  2>"$work/err" && [ "$(head -c 6 "$work/both.gif")" = GIF89a ] &&
+  (cd "$work" && env -u DISPLAY "$exe" --pace 10000000 --record scanning -- -dash.webp 2>"$work/err") &&
+  [ "$(head -c 4 "$work/-dash.webp")" = RIFF ]; then
+  passes=$((passes + 1))
+else
+  echo "FAIL: the file after the options, or after --: $(cat "$work/err")"
   failures=$((failures + 1))
 fi
 # Standard output that cannot take the animation (a full disk) is said so.
