@@ -297,6 +297,7 @@ void Form1::run(ui::Extra extra) {
     case ui::Extra::TimelineStart:
     case ui::Extra::Replay:
     case ui::Extra::Loop:
+    case ui::Extra::Quit:
       break;  // the session's, the same in both faces
   }
   if (ui::showsPlayer(extra)) {

@@ -257,6 +257,8 @@ Session::Change Session::run(ui::Extra extra) {
       break;
     case ui::Extra::Loop:
       return setLooping(!loop_.on());
+    case ui::Extra::Quit:
+      return press(Command::Exit);  // what 退出 does
     case ui::Extra::Save:
     case ui::Extra::SaveAnimation:
     case ui::Extra::Copy:

@@ -86,6 +86,7 @@ enum class Extra {
   Save,
   SaveAnimation,
   Copy,
+  Quit,
   Faster,
   Slower,
   DescribedPace,
@@ -129,16 +130,17 @@ struct ExtraCommand {
 // One command a line: id, who carries it out, its name in the page, its
 // words, its menu group, whether it is a mode, its keys, the page's.
 // clang-format off
-constexpr std::array<ExtraCommand, 21> kExtras = {{
+constexpr std::array<ExtraCommand, 22> kExtras = {{
     {Extra::Save, CarriedOutBy::Face, "save", "保存图片…", MenuGroup::Picture, false, {"Ctrl+S"}, {}},
     {Extra::SaveAnimation, CarriedOutBy::Face, "saveAnimation", "保存动画…", MenuGroup::Picture, false, {"Ctrl+Shift+S"}, {}},
     {Extra::Copy, CarriedOutBy::Face, "copy", "复制图片", MenuGroup::Picture, false, {"Ctrl+C"}, {}},
+    {Extra::Quit, CarriedOutBy::Session, "quit", "退出", MenuGroup::Picture, false, {"Ctrl+Q"}, {}},
     {Extra::Faster, CarriedOutBy::Session, "faster", "加快画笔", MenuGroup::Pen, false, {"+", "=", "Num++"}, {}},
     {Extra::Slower, CarriedOutBy::Session, "slower", "减慢画笔", MenuGroup::Pen, false, {"-", "Num+-"}, {}},
     {Extra::DescribedPace, CarriedOutBy::Session, "describedPace", "原速", MenuGroup::Pen, false, {"0", "Num+0"}, {}},
     {Extra::Finish, CarriedOutBy::Session, "finish", "立即画完", MenuGroup::Pen, false, {"End"}, {}},
     {Extra::DropWaiting, CarriedOutBy::Session, "dropWaiting", "取消等待的图形", MenuGroup::Pen, false, {"Esc"}, {}},
-    {Extra::Pause, CarriedOutBy::Session, "pause", "暂停", MenuGroup::Timeline, true, {"P", "Pause"}, {}},
+    {Extra::Pause, CarriedOutBy::Session, "pause", "暂停", MenuGroup::Timeline, true, {"P", "K", "Pause"}, {}},
     {Extra::Step, CarriedOutBy::Session, "step", "单步", MenuGroup::Timeline, false, {"."}, {}},
     {Extra::SeekBack, CarriedOutBy::Session, "seekBack", "后退一秒", MenuGroup::Timeline, false, {"Left"}, {}},
     {Extra::SeekForward, CarriedOutBy::Session, "seekForward", "前进一秒", MenuGroup::Timeline, false, {"Right"}, {}},
@@ -195,6 +197,7 @@ constexpr bool showsPlayer(Extra extra) {
     case Extra::Save:
     case Extra::SaveAnimation:
     case Extra::Copy:
+    case Extra::Quit:
     case Extra::Faster:
     case Extra::Slower:
     case Extra::DescribedPace:

@@ -21,6 +21,10 @@
         <translation>Copy picture</translation>
     </message>
     <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
         <source>加快画笔</source>
         <translation>Faster pen</translation>
     </message>

@@ -16,7 +16,7 @@ TEST_F(WindowExtras, PlusMinusAndZeroSteerThePace) {
   EXPECT_EQ(window.session().opsPerSecond(), 150000);
 }
 
-TEST_F(WindowExtras, PPausesAndResumesPeriodStepsEndFinishesEscDropsWhatWaits) {
+TEST_F(WindowExtras, PAndKPauseAndResumePeriodStepsEndFinishesEscDropsWhatWaits) {
   click(window, "CmdSmyg");
   click(window, "CmdCls");
   click(window, "CmdWsyg");
@@ -31,6 +31,10 @@ TEST_F(WindowExtras, PPausesAndResumesPeriodStepsEndFinishesEscDropsWhatWaits) {
   key(Qt::Key_Pause);               // resumes
   QTest::qWait(100);
   EXPECT_GT(ops(), paused + 2500);
+  key(Qt::Key_K);  // and K, as in a browser's player
+  EXPECT_TRUE(window.session().paused());
+  key(Qt::Key_K);
+  EXPECT_FALSE(window.session().paused());
   key(Qt::Key_Escape);  // the clear and the radiating sunlight never run
   key(Qt::Key_End);     // the scanning sunlight is finished at once
   EXPECT_EQ(window.session().state(), Session::State::Idle);

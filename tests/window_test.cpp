@@ -522,16 +522,20 @@ TEST(WindowBusy, CommandsDuringAFigureWaitAndRunInOrderUnderTheBusyCursor) {
 // However many commands wait, 退出 and a close request end the program as
 // soon as the figure under way is finished; what waited is dropped.
 TEST(WindowExit, ExitAndCloseDuringAFigureEndTheProgramWhenItIsFinished) {
+  enum class Way : std::uint8_t { Button, Close, CtrlQ };
   struct Case {
     const char* what;
-    bool byClose;
+    Way way;
   };
-  for (const Case& c : {Case{"退出", false}, Case{"close request", true}}) {
+  for (const Case& c :
+       {Case{"退出", Way::Button}, Case{"close request", Way::Close}, Case{"Ctrl+Q", Way::CtrlQ}}) {
     SCOPED_TRACE(c.what);
     Form1 window({.opsPerSecond = 1'000'000});
     window.resize(820, 560);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const auto click = [&](const char* name) {
       QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
     };
@@ -544,10 +548,16 @@ TEST(WindowExit, ExitAndCloseDuringAFigureEndTheProgramWhenItIsFinished) {
           click("CmdSmyg");  // a backlog of minutes at the real pace
         }
         click("CmdCls");
-        if (c.byClose) {
-          EXPECT_FALSE(window.close());  // refused for now, carried out later
-        } else {
-          click("CmdExit");
+        switch (c.way) {
+          case Way::Close:
+            EXPECT_FALSE(window.close());  // refused for now, carried out later
+            break;
+          case Way::Button:
+            click("CmdExit");
+            break;
+          case Way::CtrlQ:
+            QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+            break;
         }
         operationsAtExit = window.session().figureOperations();
         click("CmdMysght");  // after the exit: never runs

@@ -94,10 +94,12 @@ TEST(Words, TheSessionSpeaksTheReadersLanguage) {
     said.push_back(session.frame().announcement);
   }
   for (const ui::ExtraCommand& extra : ui::kExtras) {
-    said.push_back(session.run(extra.id).announcement);
+    if (extra.id != ui::Extra::Quit) {  // it ends the program: last, below
+      said.push_back(session.run(extra.id).announcement);
+    }
   }
   said.push_back(describePicture(session));
-  said.push_back(session.press(Command::Exit).announcement);
+  said.push_back(session.run(ui::Extra::Quit).announcement);  // as the Exit button
   for (const std::string& words : said) {
     EXPECT_FALSE(hasChinese(words)) << words;
   }

@@ -361,7 +361,7 @@ describe('the commands', () => {
     await page.close();
   });
 
-  test('退出 waits for the figure, then ends the program, which can start again', async () => {
+  test('退出 and Ctrl+Q wait for the figure, then end the program, which can start again', async () => {
     const { page, problems } = await openPage(browser, testServer);
     await page.click('#CmdSmyg');
     await page.click('#CmdExit');
@@ -394,6 +394,11 @@ describe('the commands', () => {
     await fullSpeed(page);
     await pressAndFinish(page, 'CmdWsyg');
     assert.ok(drawnPixels(await layerPixels(page)) > 1000);
+    // Ctrl+Q is 退出 too.
+    await page.keyboard.down('Control');
+    await page.keyboard.press('q');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => !document.getElementById('ended').hidden);
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -484,7 +489,7 @@ describe('the extras', () => {
     await page.close();
   });
 
-  test('P pauses, . steps, End finishes, Esc drops what waits; the picture is the figure', async () => {
+  test('P and K pause, . steps, End finishes, Esc drops what waits; the picture is the figure', async () => {
     const { page } = await openPage(browser, testServer);
     const ops = () => page.evaluate(() => Module._hd_figure_operations());
     await page.click('#CmdSmyg');
@@ -499,6 +504,11 @@ describe('the extras', () => {
     await page.keyboard.press('.');
     assert.equal(await ops(), paused + 2500);
     await page.keyboard.press('p');
+    // K as well, as in a browser's player.
+    await page.keyboard.press('k');
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent), '画笔暂停');
+    await page.keyboard.press('k');
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent), '画笔继续');
     await page.keyboard.press('Escape');
     await page.keyboard.press('End');
     await untilIdle(page);
