@@ -83,8 +83,12 @@ void Transport::startWaiting(Clock::time_point now) {
 }
 
 void Transport::seek(std::int64_t moment, Clock::time_point now) {
-  paused_ = true;
+  const bool drawing = !paused_ && (behind() || producer_.drawing());
   show(moment);
+  paused_ = !drawing;
+  if (drawing) {
+    pace_.start(now, shown_);
+  }
   startWaiting(now);
 }
 

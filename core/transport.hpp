@@ -48,7 +48,9 @@ class Transport {
   // figure then begins at the pen's pace.
   void startWaiting(Clock::time_point now);
 
-  // Shows a moment (held within 0 and end()) exactly, and pauses there.
+  // Shows a moment (held within 0 and end()) exactly. As in a player, the
+  // play state stays: a pen that was drawing goes on from there at its
+  // pace; paused, idle or finished, it waits there, paused.
   void seek(std::int64_t moment, Clock::time_point now);
   // Shows the end, unpaused: the producer goes on.
   void toEnd(Clock::time_point now);

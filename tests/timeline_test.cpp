@@ -303,6 +303,7 @@ TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
   }
   const std::int64_t reached = session.transport().end();
   ASSERT_GT(reached, 100000);
+  session.run(ui::Extra::Pause);  // a seek keeps the pause
   session.seek(reached / 4);
   EXPECT_TRUE(session.paused());
   EXPECT_FALSE(session.framesNeeded());

@@ -192,7 +192,8 @@ TEST(Transport, ThePaceCarriesOnFromTheRecordIntoTheProducer) {
   rig.now += 100ms;
   rig.transport.play(rig.now);
   EXPECT_EQ(rig.transport.shown(), 15000);
-  rig.transport.seek(5000, rig.now);  // paused
+  rig.transport.setPaused(true, rig.now);
+  rig.transport.seek(5000, rig.now);  // paused, it stays so
   rig.now += 1s;
   rig.transport.play(rig.now);
   EXPECT_EQ(rig.transport.shown(), 5000);
@@ -209,6 +210,44 @@ TEST(Transport, ThePaceCarriesOnFromTheRecordIntoTheProducer) {
   EXPECT_EQ(rig.transport.shown(), 30000);
   EXPECT_EQ(rig.producer.made, 30000);
   EXPECT_FALSE(rig.producer.askedBehind);
+}
+
+// A seek keeps the play state, as a player's does: while the pen draws it
+// goes on from where the seek lands, at the pace; paused, or with the
+// drawing finished, it waits there.
+TEST(Transport, ASeekKeepsDrawingWhereItLandsOrStaysPaused) {
+  Rig rig;
+  rig.producer.add(100000);
+  rig.transport.setOpsPerSecond(150000, rig.now);
+  rig.transport.startWaiting(rig.now);
+  rig.now += 200ms;
+  rig.transport.play(rig.now);
+  ASSERT_EQ(rig.transport.shown(), 30000);
+  rig.transport.seek(6000, rig.now);  // drawing: it goes on
+  EXPECT_FALSE(rig.transport.paused());
+  EXPECT_EQ(rig.transport.shown(), 6000);
+  rig.now += 20ms;  // 3000 at the pace, from where it landed
+  rig.transport.play(rig.now);
+  EXPECT_EQ(rig.transport.shown(), 9000);
+  rig.transport.setPaused(true, rig.now);
+  rig.transport.seek(20000, rig.now);  // paused: it stays
+  rig.now += 1s;
+  rig.transport.play(rig.now);
+  EXPECT_TRUE(rig.transport.paused());
+  EXPECT_EQ(rig.transport.shown(), 20000);
+  // The drawing finished: a seek back waits there too.
+  rig.transport.setPaused(false, rig.now);
+  for (int frame = 0; frame < 1000 && rig.transport.shown() < 100000; ++frame) {
+    rig.now += 16ms;
+    rig.transport.play(rig.now);
+  }
+  ASSERT_EQ(rig.transport.shown(), 100000);
+  ASSERT_FALSE(rig.producer.drawing());
+  rig.transport.seek(50000, rig.now);
+  rig.now += 1s;
+  rig.transport.play(rig.now);
+  EXPECT_TRUE(rig.transport.paused());
+  EXPECT_EQ(rig.transport.shown(), 50000);
 }
 
 // Pixels lost mid-figure: the figure goes on drawing where it is (what was

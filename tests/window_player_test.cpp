@@ -127,5 +127,21 @@ TEST_F(WindowExtras, ThePlayersControlsShowWhenUsedAndSeekWhereTheBarIsPressed) 
   EXPECT_TRUE(controls->timeLabel()->text().endsWith(QStringLiteral("2×")));
 }
 
+// As in a video player, a seek keeps the play state: Home while the pen
+// draws goes on drawing from the start; paused, it stays paused.
+TEST_F(WindowExtras, ASeekWhileThePenDrawsGoesOnDrawingFromThere) {
+  click(window, "CmdWsyg");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().transport().shown() > 20000; }, 5000));
+  key(Qt::Key_Home);
+  EXPECT_FALSE(window.session().paused());
+  const std::int64_t landed = window.session().transport().shown();
+  EXPECT_LT(landed, 20000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.session().transport().shown() > landed; }, 5000));
+  key(Qt::Key_P);
+  key(Qt::Key_Home);
+  EXPECT_TRUE(window.session().paused());
+  EXPECT_EQ(window.session().transport().shown(), 0);
+}
+
 }  // namespace
 }  // namespace handdraw
