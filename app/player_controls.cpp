@@ -66,10 +66,10 @@ PlayerControls::PlayerControls(QWidget* parent, Handlers handlers, const Words& 
 }
 
 void PlayerControls::follow(const PlayerView& view) {
-  if (view.paused != paused_ || view.waits != waits_ || play_->icon().isNull()) {
-    paused_ = view.paused;
+  if (view.playing != showsPause_ || view.waits != waits_ || play_->icon().isNull()) {
+    showsPause_ = view.playing;
     waits_ = view.waits;
-    play_->setIcon(symbol(paused_));
+    play_->setIcon(symbol(!showsPause_));
     // A command that waits for play: the button says so.
     play_->setStyleSheet(
         waits_ ? QStringLiteral("QToolButton { background: #c89b00; border-radius: 4px; }")

@@ -45,7 +45,7 @@ class PlayerControls : public QWidget {
   QToolButton* play_ = nullptr;
   QLabel* time_ = nullptr;
   SeekBar* bar_ = nullptr;
-  bool paused_ = true;  // what the button's icon shows
+  bool showsPause_ = false;  // what the button's icon shows: pause, else play
   bool waits_ = false;
 };
 

@@ -91,11 +91,12 @@ PlayerView::PlayerView(const Session& session)
     : shown(session.transport().shown()),
       end(session.transport().end()),
       paused(session.paused()),
+      playing(session.penMoves()),
       waits(session.commandWaits()) {
   const Words& words = session.words();
   time = clock(shown) + " / " + clock(end);
   speed = speedOf(session.opsPerSecond(), words);
-  playLabel = words(paused ? "播放" : "暂停");
+  playLabel = words(playing ? "暂停" : session.finished() ? "重放" : "播放");
   std::string chapterShown;
   for (const Record::Chapter& c : session.transport().record().chapters()) {
     std::string name = commandName(commandDrawing(c.figure), words);
@@ -120,6 +121,7 @@ std::string PlayerView::json() const {
   out += ",\"end\":";
   out += std::to_string(end);
   out += paused ? ",\"paused\":true" : ",\"paused\":false";
+  out += playing ? ",\"playing\":true" : ",\"playing\":false";
   out += waits ? ",\"waits\":true" : ",\"waits\":false";
   for (const auto& [name, text] : {std::pair<const char*, const std::string&>{"time", time},
                                    {"speed", speed},

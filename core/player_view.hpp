@@ -47,12 +47,16 @@ struct PlayerView {
   std::int64_t shown = 0;  // the moment shown, and the end, in operations
   std::int64_t end = 0;
   bool paused = false;
+  // The pen draws: the play button shows pause. Paused, idle or finished,
+  // it shows play (at the end of a drawing, a replay), which is what P
+  // does there too.
+  bool playing = false;
   // A command the viewer gave waits for the paused pen: play is what they
   // want next, and the faces show it so.
   bool waits = false;
   std::string time;       // "0:04 / 0:12"
   std::string speed;      // "2×"; empty at the described pace
-  std::string playLabel;  // what the play button does now: 播放 or 暂停
+  std::string playLabel;  // what the play button does now: 播放, 暂停 or 重放
   std::string spoken;     // the bar's value for screen readers
   std::vector<Chapter> chapters;
 };

@@ -227,6 +227,9 @@ Session::Change Session::run(ui::Extra extra) {
       runner_.dropWaiting();
       break;
     case ui::Extra::Pause:
+      if (finished()) {
+        return run(ui::Extra::Replay);  // at the end, play is a replay, as in a player
+      }
       transport_.setPaused(!paused(), now());
       if (!paused()) {
         loop_.viewerTakesUp();  // the figure goes on: the viewer's now

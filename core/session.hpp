@@ -165,6 +165,14 @@ class Session {
   [[nodiscard]] State state() const;
   // A figure is being drawn.
   [[nodiscard]] bool drawing() const { return runner_.drawing(); }
+  // The pen moves: not paused, with the timeline shown short of its end or
+  // a figure under way.
+  [[nodiscard]] bool penMoves() const {
+    return !paused() && (transport_.behind() || runner_.drawing());
+  }
+  // A drawing is on the timeline, all of it shown, and nothing waits: play
+  // there is a replay.
+  [[nodiscard]] bool finished() const { return transport_.end() > 0 && !transport_.hasWork(); }
   // The pen is paused, and a command the viewer gave waits for it.
   [[nodiscard]] bool commandWaits() const { return paused() && runner_.commandWaits(); }
   // The face asks for display frames only while the pen draws.

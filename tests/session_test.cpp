@@ -350,6 +350,11 @@ TEST(SessionWords, ChangesAreAnnouncedAndThePictureDescribed) {
   }
   EXPECT_EQ(last.announcement, "画完了");
   EXPECT_EQ(describePicture(session), "风景照片，上面画着：外射阳光、扫描阳光");
+  // At the end of the drawing, P is a replay, as in a player: from the
+  // start, drawing ("the pen goes on").
+  EXPECT_EQ(session.run(ui::Extra::Pause).announcement, "画笔继续");
+  EXPECT_EQ(session.transport().shown(), 0);
+  EXPECT_TRUE(session.penMoves());
   // The extras say what they did; those of the face, and those with
   // nothing to say, say nothing.
   const std::pair<ui::Extra, std::string> said[] = {
@@ -367,6 +372,7 @@ TEST(SessionWords, ChangesAreAnnouncedAndThePictureDescribed) {
   for (const auto& [extra, words] : said) {
     EXPECT_EQ(session.run(extra).announcement, words);
   }
+  session.seek(session.transport().end());  // the replay, to its end
   session.press(Command::Clear);
   EXPECT_EQ(describePicture(session), "风景照片");
   EXPECT_EQ(session.press(Command::Exit).announcement, "程序已结束");

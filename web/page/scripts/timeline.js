@@ -76,7 +76,7 @@ function placePlayer() {
 function showView(view) {
   player.view = view;
   const play = document.getElementById('play');
-  play.classList.toggle('paused', view.paused);
+  play.classList.toggle('paused', !view.playing);
   play.classList.toggle('waits', view.waits);
   play.setAttribute('aria-label', view.playLabel);
   play.title = `${view.playLabel} (P)`;
