@@ -114,12 +114,16 @@ void SeekBar::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(track, QColor(255, 255, 255, 80));
   painter.fillRect(QRectF(track.left(), track.top(), xOf(view_.shown) - track.left(), 5.0),
                    QColor(255, 255, 255, 230));
-  // Where each figure begins: a tick across the track.
-  painter.setPen(QPen(QColor(255, 214, 0), 2.0));
-  for (const PlayerView::Chapter& chapter : view_.chapters) {
-    if (chapter.start > 0) {
-      const double x = std::round(xOf(chapter.start));
-      painter.drawLine(QPointF(x, mid - 7.0), QPointF(x, mid + 7.0));
+  // Where each figure begins: a tick across the track, black edged in
+  // white, so that it stands out from the light played part and the dark
+  // unplayed part alike.
+  for (const QPen& pen : {QPen(Qt::white, 4.0), QPen(Qt::black, 2.0)}) {
+    painter.setPen(pen);
+    for (const PlayerView::Chapter& chapter : view_.chapters) {
+      if (chapter.start > 0) {
+        const double x = std::round(xOf(chapter.start));
+        painter.drawLine(QPointF(x, mid - 7.0), QPointF(x, mid + 7.0));
+      }
     }
   }
   // The moment shown: the knob, whole at both ends.

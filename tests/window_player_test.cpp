@@ -143,5 +143,57 @@ TEST_F(WindowExtras, ASeekWhileThePenDrawsGoesOnDrawingFromThere) {
   EXPECT_EQ(window.session().transport().shown(), 0);
 }
 
+// Each figure's tick stands out from the track on both sides of the moment
+// shown: at least 3:1 against the played part and the unplayed one.
+TEST_F(WindowExtras, ChapterTicksStandOutFromThePlayedAndUnplayedTrack) {
+  for (const char* button : {"CmdMysght", "CmdWsyg", "CmdSmyg"}) {
+    click(window, button);
+    key(Qt::Key_End);
+  }
+  const std::vector<PlayerView::Chapter> chapters = PlayerView(window.session()).chapters;
+  ASSERT_EQ(chapters.size(), 3U);
+  // Between the second figure's start and the third's.
+  key(Qt::Key_T);
+  SeekBar* bar = window.findChild<PlayerControls*>()->seekBar();
+  key(Qt::Key_Home);
+  key(Qt::Key_Right, Qt::ShiftModifier);
+  key(Qt::Key_Right);
+  ASSERT_GT(window.session().transport().shown(), chapters[1].start);
+  ASSERT_LT(window.session().transport().shown(), chapters[2].start);
+  QTest::qWait(50);
+  const QImage image = window.grab(QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size())).toImage();
+  const auto luminance = [](QRgb c) {
+    const auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const auto contrast = [&](QRgb a, QRgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const double ratio = image.devicePixelRatio();
+  const int y = static_cast<int>(bar->height() / 2 * ratio);
+  for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+    SCOPED_TRACE(i == 1 ? "on the played part" : "on the unplayed part");
+    int x = 0;
+    while (x < bar->width() && bar->momentAt(x) < chapters[i].start) {
+      ++x;
+    }
+    // The tick's darkest pixel near there, and the track beyond its edge.
+    QRgb tick = image.pixel(static_cast<int>(x * ratio), y);
+    for (int dx = -2; dx <= 2; ++dx) {
+      const QRgb c = image.pixel(static_cast<int>((x + dx) * ratio), y);
+      tick = luminance(c) < luminance(tick) ? c : tick;
+    }
+    for (const int side : {-6, 6}) {
+      const QRgb track = image.pixel(static_cast<int>((x + side) * ratio), y);
+      EXPECT_GE(contrast(tick, track), 3.0) << side;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace handdraw
