@@ -357,6 +357,10 @@
         <translation>Menu (F1: keys)</translation>
     </message>
     <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
         <source>右键单击画面，或用 ☰ 按钮，也能找到这些命令。</source>
         <translation>A right click on the picture, or the ☰ button, finds these commands too.</translation>
     </message>

@@ -729,6 +729,7 @@ describe('the words of the page', () => {
       assert.deepEqual(shown.menu, readSteps('menu_entries.tsv').map((entry) => entry[2]));
       assert.equal(shown.keys, 'Keys');
       assert.equal(shown.title, 'Menu (F1: keys)');
+      assert.equal(await page.evaluate(() => document.getElementById('menu-button').getAttribute('aria-label')), 'Menu');
       assert.deepEqual(shown.captions, ['模拟手工画图', 'Torvane', '2006.11.', '模拟手工画图', '清除', '退出', '扫描阳光', '外射阳光']);
       await page.keyboard.press('Escape');
       await page.keyboard.press('+');
@@ -1230,9 +1231,14 @@ describe('the timeline', () => {
       await page.keyboard.press('ArrowLeft');
       await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       assert.equal((await bar()).value, end - 150000);
-      // Screen readers hear time and chapter, not a count of operations.
+      // Screen readers hear time and chapter, not a count of operations:
+      // the value in seconds, and the words.
       assert.match(await page.evaluate(() => document.getElementById('timeline').getAttribute('aria-valuetext')),
         /^第 \d+ 秒，共 \d+ 秒，外射阳光$/);
+      assert.deepEqual(await page.evaluate(() => ['aria-valuemin', 'aria-valuenow', 'aria-valuemax']
+        .map((a) => document.getElementById('timeline').getAttribute(a))),
+      ['0', String(Math.floor((end - 150000) / 150000)), String(Math.floor(end / 150000))]);
+      assert.equal(await page.evaluate(() => document.getElementById('menu-button').getAttribute('aria-label')), '菜单');
       // The hover preview: the picture at the moment under the pointer.
       const seek = place.seek;
       await page.mouse.move(seek.left + seek.width / 4, seek.top + seek.height / 2);

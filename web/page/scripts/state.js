@@ -51,7 +51,8 @@ export function say(source, ...args) {
 }
 
 // The page's own texts in its HTML, in the reader's language: each element
-// marked data-words says its text, and data-words-title its title.
+// marked data-words says its text, data-words-title its title and
+// data-words-label its accessible name.
 export function speakPage() {
   if (!page.english) {
     return;
@@ -62,6 +63,9 @@ export function speakPage() {
   }
   for (const element of document.querySelectorAll('[data-words-title]')) {
     element.title = say(element.title);
+  }
+  for (const element of document.querySelectorAll('[data-words-label]')) {
+    element.setAttribute('aria-label', say(element.getAttribute('aria-label')));
   }
 }
 

@@ -90,6 +90,11 @@ function showView(view) {
   if (player.seekPending === null) {
     bar.value = String(view.shown);
   }
+  // Screen readers get seconds of media time, as the bar shows them, not
+  // the count of operations the range holds.
+  bar.setAttribute('aria-valuemin', '0');
+  bar.setAttribute('aria-valuemax', String(Math.floor(view.end / page.layout.opsPerSecond)));
+  bar.setAttribute('aria-valuenow', String(Math.floor(view.shown / page.layout.opsPerSecond)));
   bar.setAttribute('aria-valuetext', view.spoken);
   const chapters = JSON.stringify([view.end, view.chapters]);
   if (chapters !== player.chapters) {
