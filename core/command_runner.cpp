@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "figures/figures.hpp"
+#include "surface/null_surface.hpp"
 
 namespace handdraw {
 
@@ -34,10 +35,29 @@ bool CommandRunner::startWaiting() {
   return figure_.has_value();
 }
 
+std::int64_t CommandRunner::lengthOf(FigureId id) {
+  if (const auto known = lengths_.find(id); known != lengths_.end()) {
+    return known->second;
+  }
+  // Run once on no surface: a few milliseconds, the first time each figure
+  // is drawn, so that the player shows the whole length from the start.
+  std::int64_t length = -1;
+  try {
+    Figure dry = figures_(id);
+    NullSurface nowhere;
+    length = dry.run(nowhere);
+  } catch (const RuntimeError&) {
+    length = -1;  // it fails on the way: its length is known as it draws
+  }
+  lengths_.emplace(id, length);
+  return length;
+}
+
 void CommandRunner::carryOut(Command command) {
   if (const auto id = figureOf(command)) {
     record_.beginFigure(*id);
     figure_.emplace(figures_(*id));
+    figureLength_ = lengthOf(*id);
     return;
   }
   switch (command) {

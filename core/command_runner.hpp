@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -79,6 +80,10 @@ class CommandRunner final : public Producer {
   [[nodiscard]] std::int64_t figureOperations() const {
     return figure_ ? figure_->operations() : -1;
   }
+  // The whole length of the figure under way, in operations, known from its
+  // start; -1 when none runs, or when its length cannot be known ahead (a
+  // figure that fails on the way).
+  [[nodiscard]] std::int64_t figureLength() const { return figure_ ? figureLength_ : -1; }
 
   // Drops the commands still waiting, all but Exit; the figure under way
   // goes on.
@@ -107,11 +112,16 @@ class CommandRunner final : public Producer {
   };
 
   void carryOut(Command command);
+  // A figure's whole length in operations, or -1 (see figureLength).
+  std::int64_t lengthOf(FigureId id);
 
   Pen pen_;
   Record& record_;
   FigureSource figures_;
   std::optional<Figure> figure_;
+  std::int64_t figureLength_ = -1;
+  // Each figure's length, once worked out: a figure is the same every time.
+  std::map<FigureId, std::int64_t> lengths_;
   std::deque<Command> queue_;
   std::vector<Command> history_;
   bool ended_ = false;

@@ -89,7 +89,7 @@ std::string speedOf(std::int64_t opsPerSecond, const Words& words) {
 
 PlayerView::PlayerView(const Session& session)
     : shown(session.transport().shown()),
-      end(session.transport().end()),
+      end(session.knownEnd()),
       paused(session.paused()),
       playing(session.penMoves()),
       waits(session.commandWaits()) {

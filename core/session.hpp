@@ -170,6 +170,14 @@ class Session {
   [[nodiscard]] bool penMoves() const {
     return !paused() && (transport_.behind() || runner_.drawing());
   }
+  // Where the timeline will end once the figure under way is drawn: its
+  // whole length counts from its start, so that the player's total does not
+  // grow as the pen goes.
+  [[nodiscard]] std::int64_t knownEnd() const {
+    const std::int64_t length = runner_.figureLength();
+    const std::int64_t made = runner_.figureOperations();
+    return transport_.end() + (length > made ? length - made : 0);
+  }
   // A drawing is on the timeline, all of it shown, and nothing waits: play
   // there is a replay.
   [[nodiscard]] bool finished() const { return transport_.end() > 0 && !transport_.hasWork(); }

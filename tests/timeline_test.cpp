@@ -289,6 +289,46 @@ TEST(Timeline, DrawingsDrawnAgainComeASliceAFrameAndEndExact) {
   EXPECT_TRUE(samePixels(session.layer(), whole.layer()));
 }
 
+// The player's total is the whole drawing from the moment a figure
+// starts, not what the pen has drawn so far: the thumb moves from left to
+// right and the total stays put. Seeking past what is drawn lands where the
+// pen is.
+TEST(Timeline, ThePlayersTotalIsKnownAsSoonAsAFigureStarts) {
+  TestClock clock;
+  Session session(Session::Options{.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Radiating);
+  clock.now += 16ms;
+  session.frame();
+  const PlayerView first(session);
+  ASSERT_GT(first.shown, 0);
+  std::vector<std::int64_t> totals;
+  while (session.drawing()) {
+    clock.now += 16ms;
+    session.frame();
+    totals.push_back(PlayerView(session).end);
+  }
+  // Drawn to the end: that is the total the first frame showed.
+  EXPECT_EQ(first.end, session.transport().end());
+  EXPECT_EQ(first.time, "0:00 / 0:02");
+  EXPECT_TRUE(
+      std::all_of(totals.begin(), totals.end(), [&](std::int64_t t) { return t == first.end; }));
+  // The next figure adds its whole length at once.
+  session.press(Command::Sketch);
+  clock.now += 16ms;
+  session.frame();
+  const std::int64_t withSketch = PlayerView(session).end;
+  EXPECT_GT(withSketch, first.end + PenPace::kOpsPerSecond);
+  session.seek(withSketch);  // beyond what is drawn: where the pen is
+  EXPECT_EQ(session.transport().shown(), session.transport().end());
+  EXPECT_FALSE(session.paused());
+  while (session.drawing()) {
+    clock.now += 16ms;
+    session.frame();
+  }
+  EXPECT_EQ(session.transport().end(), withSketch);
+}
+
 TEST(Timeline, SeekThenPlayDrawsWhatAnUninterruptedRunDraws) {
   // Every frame of the play after a seek shows the picture drawn from
   // scratch to the moment shown, the commands pressed meanwhile run after
