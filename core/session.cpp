@@ -78,6 +78,7 @@ Session::Change Session::pixelsLost(const PixelRect& region) {
 
 Session::Change Session::press(Command command) {
   loop_.viewerTakesUp();  // the viewer's command waits for that figure
+  loopDrewIt_ = false;    // what is drawn from now on is the viewer's
   if (command == Command::Exit) {
     // The program ends after the figure under way, not after a replay.
     transport_.toEnd(now());
@@ -162,6 +163,14 @@ void Session::loopStep() {
   if (!figure) {
     return;
   }
+  if (transport_.end() > 0 && !loopDrewIt_) {
+    // The viewer's own drawing: the loop plays it again, and clears
+    // nothing of it.
+    seek(0);
+    transport_.setPaused(false, now());
+    return;
+  }
+  loopDrewIt_ = true;
   transport_.toEnd(now());
   if (stopped) {
     // The stopped figure ends unseen: the run clears it at once.
@@ -233,6 +242,7 @@ Session::Change Session::run(ui::Extra extra) {
       transport_.setPaused(!paused(), now());
       if (!paused()) {
         loop_.viewerTakesUp();  // the figure goes on: the viewer's now
+        loopDrewIt_ = false;
       }
       said = words_(paused() ? "画笔暂停" : "画笔继续");
       break;

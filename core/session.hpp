@@ -231,6 +231,9 @@ class Session {
   CommandRunner runner_;
   Transport transport_;
   LoopScheduler loop_;
+  // The timeline holds the loop's own figures, not the viewer's: the loop
+  // may clear them for its next.
+  bool loopDrewIt_ = true;
   State told_ = State::Idle;  // the state at the last command
   bool wasIdle_ = true;
   PixelRect resized_;  // the layer was made anew: show all of it

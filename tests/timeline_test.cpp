@@ -813,6 +813,37 @@ TEST(Loop, AStoppedFigureThatTheViewerTakesUpIsTheirs) {
   }
 }
 
+// The loop plays again what the viewer drew, and clears none of it: after
+// the idle wait the whole timeline is replayed from its start, its finished
+// picture held the idle wait, then again.
+TEST(Loop, TheViewersOwnDrawingIsReplayedNeverCleared) {
+  TestClock clock;
+  Session session(Session::Options{.clock = clock.reader()});
+  session.fitWindow(820, 560, 1.0);
+  session.press(Command::Radiating);
+  session.run(ui::Extra::Finish);
+  const std::int64_t end = session.transport().end();
+  ASSERT_GT(end, 0);
+  session.setLooping(true);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    clock.now += Session::kLoopIdle;
+    session.frame();
+    EXPECT_LT(session.transport().shown(), end) << "replayed from its start";
+    EXPECT_FALSE(session.paused());
+    int frames = 0;
+    while (session.framesNeeded() && ++frames < 100000) {
+      clock.now += 16ms;
+      session.frame();
+    }
+    EXPECT_EQ(session.transport().shown(), end);
+    EXPECT_EQ(session.history(), std::vector<Command>{Command::Radiating}) << "nothing cleared";
+  }
+  FromScratch reference({FigureId::Radiating}, 800, 550, 1.0);
+  reference.drawTo(end);
+  EXPECT_TRUE(samePixels(session.layer(), reference.layer()));
+}
+
 // A figure of a few strokes, so that a month of the loop runs in a moment.
 Figure fewStrokes(FigureId id) {
   co_yield op::DrawWidth(2);
