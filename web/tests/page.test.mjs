@@ -584,7 +584,7 @@ describe('the extras', () => {
       rows: [...document.querySelectorAll('#keys-table tr')].map((r) => r.textContent),
     }));
     assert.equal(keys.open, true);
-    assert.equal(keys.rows.length, 21);
+    assert.equal(keys.rows.length, entries.length);
     assert.ok(keys.rows.includes('加快画笔+, =, 小键盘 +'), keys.rows.join(' | '));
     await page.close();
     assert.deepEqual(problems, []);
@@ -778,8 +778,9 @@ describe('the words of the page', () => {
         assert.ok(await same(`#${name}`), name);
       }
       await page.click('#menu-button');
-      for (const n of [1, 2, 11]) {
-        assert.ok(await same(`#menu button:nth-child(${n}) span`), `menu item ${n}`);
+      // The first two items, and 暂停.
+      for (const n of [1, 2, 12]) {
+        assert.ok(await same(`#menu > :nth-child(${n}) span`), `menu item ${n}`);
       }
       assert.ok(await same('#menu-fit span'), 'fit');
       await page.keyboard.press('Escape');
