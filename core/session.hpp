@@ -167,9 +167,7 @@ class Session {
   [[nodiscard]] bool drawing() const { return runner_.drawing(); }
   // The pen moves: not paused, with the timeline shown short of its end or
   // a figure under way.
-  [[nodiscard]] bool penMoves() const {
-    return !paused() && (transport_.behind() || runner_.drawing());
-  }
+  [[nodiscard]] bool penMoves() const { return transport_.penMoves(); }
   // Where the timeline will end once the figure under way is drawn: its
   // whole length counts from its start, so that the player's total does not
   // grow as the pen goes.

@@ -83,7 +83,7 @@ void Transport::startWaiting(Clock::time_point now) {
 }
 
 void Transport::seek(std::int64_t moment, Clock::time_point now) {
-  const bool drawing = !paused_ && (behind() || producer_.drawing());
+  const bool drawing = penMoves();
   show(moment);
   paused_ = !drawing;
   if (drawing) {

@@ -70,10 +70,11 @@ class Transport {
   // There is something to draw: the record beyond the moment shown, or
   // the producer's figure under way or commands waiting.
   [[nodiscard]] bool hasWork() const { return behind() || producer_.busy(); }
-  // Display frames are wanted: the pen draws.
-  [[nodiscard]] bool playing() const {
-    return sharpening() || (!paused_ && (behind() || producer_.drawing()));
-  }
+  // The pen moves: not paused, with the moment shown short of the end or
+  // the producer's figure under way.
+  [[nodiscard]] bool penMoves() const { return !paused_ && (behind() || producer_.drawing()); }
+  // Display frames are wanted: the pen moves, or drawings are drawn again.
+  [[nodiscard]] bool playing() const { return sharpening() || penMoves(); }
 
   // A moment drawn on a layer of its own, at the layer's size and ratio,
   // exactly as the layer showed it: a preview that leaves the layer alone.
