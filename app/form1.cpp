@@ -563,14 +563,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // The ground only where the photograph does not cover it: at a very large
-  // size every pass over the window's pixels counts.
-  const QSizeF photoSize = QSizeF(still_->photo().size()) * scale_ / still_->ratio();
-  const QRect photoArea(
-      origin_, QSize(static_cast<int>(photoSize.width()), static_cast<int>(photoSize.height())));
-  for (const QRect& r : QRegion(event->rect()) - photoArea) {
-    painter.fillRect(r, toQColor(ui::kBackColour));
-  }
+  painter.fillRect(event->rect(), toQColor(ui::kBackColour));
   // The photograph and the drawing layer are at the device resolution
   // already: from here on the painter works in device pixels and copies
   // only the part that needs painting, one to one.
